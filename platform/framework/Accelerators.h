@@ -1,0 +1,29 @@
+// AcceleratorTable: the keys of an accelerator resource on a window. A key runs its command
+// only when the command is enabled on the window's command route, so keys of commands without
+// a handler do nothing.
+#pragma once
+
+#include <QObject>
+
+#include "platform/framework/AfxTypes.h"
+
+#include "platform/framework/CmdTarget.h"
+
+class QKeySequence;
+class QWidget;
+class CFrameWnd;
+struct AccelEntry;
+
+class AcceleratorTable : public QObject {
+ public:
+  AcceleratorTable(CFrameWnd* pFrame, QWidget* pWindow, UINT nIDResource);
+  // The key sequence of one entry, for tests and menus.
+  static QKeySequence KeyOf(const AccelEntry& entry);
+
+ private:
+  void Run(UINT nID);
+  CFrameWnd* m_pFrame;
+};
+
+// TRUE when the command is enabled on the route that starts at pTarget.
+BOOL AfxIsCommandEnabled(CCmdTarget* pTarget, UINT nID);

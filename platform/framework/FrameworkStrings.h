@@ -1,0 +1,27 @@
+// The framework's own texts (Japanese, like the rest of the interface): message boxes, file
+// dialogs, data-exchange reports. %1 and %2 stand for the arguments of FormatFrameworkString.
+#pragma once
+
+#include <string>
+
+enum FrameworkString {
+  kIdsFailedToOpenDoc,
+  kIdsFailedToSaveDoc,
+  kIdsAskToSave,
+  kIdsOpenFileTitle,
+  kIdsSaveFileTitle,
+  kIdsAllFilter,
+  kIdsUntitled,
+  kIdsParseReal,
+  kIdsParseRealRange,
+  kIdsPreviewClose,
+  kIdsPreviewPrint,
+  kIdsPreviewNext,
+  kIdsPreviewPrev,
+  kIdsPreviewZoomIn,
+  kIdsPreviewZoomOut,
+};
+
+// The text with %1 and %2 replaced by the arguments.
+std::string FormatFrameworkString(FrameworkString id, const std::string& arg1 = {},
+                                  const std::string& arg2 = {});

@@ -1,0 +1,256 @@
+// The MDI main frame and its document windows on QMainWindow, QMdiArea and QMdiSubWindow.
+#include "platform/framework/MDIFrameWnd.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "platform/framework/Accelerators.h"
+#include "platform/framework/AfxRes.h"
+#include "platform/framework/ControlBar.h"
+#include "platform/framework/DocTemplate.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/MenuBar.h"
+#include "platform/framework/View.h"
+#include "platform/framework/WinApp.h"
+
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNAMIC(CMDIChildWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
+ON_COMMAND_EX_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnMDIWindowCmd)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, OnUpdateMDIWindowCmd)
+ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateMDIWindowCmd)
+ON_COMMAND_EX_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 0xFF, OnActivateChildFromMenu)
+END_MESSAGE_MAP()
+
+CMDIFrameWnd::CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+QWidget* CMDIFrameWnd::CreateFrameWidget(CWnd*) {
+  auto* window = new QMainWindow();
+  window->setObjectName(QStringLiteral("mainframe"));
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+  window->resize(900, 640);
+  return window;
+}
+
+BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT* lpcs, CCreateContext* pContext) {
+  auto* window = qobject_cast<QMainWindow*>(m_hWnd);
+  m_pMdiArea = new QMdiArea(window);
+  m_pMdiArea->setObjectName(QStringLiteral("mdiclient"));
+  m_pMdiArea->setBackground(QColor(128, 128, 128));
+  window->setCentralWidget(m_pMdiArea);
+  QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, Context(),
+                   [this](QMdiSubWindow*) { OnChildActivationChanged(); });
+  return CFrameWnd::OnCreateClient(lpcs, pContext);
+}
+
+BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                             CCreateContext* pContext) {
+  if (!CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
+  auto* window = qobject_cast<QMainWindow*>(m_hWnd);
+  m_pMenuBar = std::make_unique<FrameMenuBar>(this, window->menuBar());
+  m_pMenuBar->ShowMenu(nIDResource);
+  m_pAccelerators = std::make_unique<AcceleratorTable>(this, window, nIDResource);
+  m_pIdleTimer = new QTimer(window);
+  QObject::connect(m_pIdleTimer, &QTimer::timeout, Context(), [this] { OnIdleUpdateCmdUI(); });
+  m_pIdleTimer->start(100);
+  return TRUE;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
+  if (m_pMdiArea == nullptr) return nullptr;
+  QMdiSubWindow* sub = m_pMdiArea->activeSubWindow();
+  if (sub == nullptr) {
+    // A document window stays active while another application has the focus.
+    const auto list = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = list.rbegin(); it != list.rend() && sub == nullptr; ++it) {
+      if (CWnd::FromHandle(*it) != nullptr && !(*it)->isHidden()) sub = *it;
+    }
+  }
+  return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(sub));
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::ChildFrames() const {
+  std::vector<CMDIChildWnd*> children;
+  if (m_pMdiArea == nullptr) return children;
+  for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(sub))) children.push_back(child);
+  }
+  return children;
+}
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd* pChild) {
+  if (pChild != nullptr && pChild->SubWindow() != nullptr) {
+    if (pChild->SubWindow()->isMinimized()) pChild->SubWindow()->showNormal();
+    m_pMdiArea->setActiveSubWindow(pChild->SubWindow());
+  }
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
+  CMDIChildWnd* child = MDIGetActive();
+  return child != nullptr ? static_cast<CFrameWnd*>(child) : this;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument() {
+  CMDIChildWnd* child = MDIGetActive();
+  return child != nullptr ? child->GetActiveDocument() : nullptr;
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (CMDIChildWnd* child = MDIGetActive()) {
+    if (child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  }
+  return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  CDocument* doc = GetActiveDocument();
+  std::string title = m_strTitle;
+  if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE) && doc != nullptr) {
+    title += " - " + doc->GetTitle();
+  }
+  SetWindowText(title.c_str());
+}
+
+void CMDIFrameWnd::OnChildActivationChanged() {
+  if (m_hWnd == nullptr) return;
+  CMDIChildWnd* child = MDIGetActive();
+  if (m_pMenuBar) m_pMenuBar->ShowMenu(child != nullptr ? child->SharedMenu() : m_nIDResource);
+  OnUpdateFrameTitle(TRUE);
+  OnIdleUpdateCmdUI();
+}
+
+void CMDIFrameWnd::OnIdleUpdateCmdUI() {
+  for (CControlBar* bar : m_controlBars) bar->UpdateCmdUI(this);
+  if (m_pMenuBar) m_pMenuBar->UpdateBarItems();
+}
+
+void CMDIFrameWnd::OnWindowNew() {
+  CMDIChildWnd* active = MDIGetActive();
+  CDocument* doc = active != nullptr ? active->GetActiveDocument() : nullptr;
+  CDocTemplate* docTemplate = doc != nullptr ? doc->GetDocTemplate() : nullptr;
+  if (docTemplate == nullptr) return;
+  CFrameWnd* frame = docTemplate->CreateNewFrame(doc, active);
+  if (frame != nullptr) docTemplate->InitialUpdateFrame(frame, doc);
+}
+
+BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
+  if (m_pMdiArea == nullptr) return FALSE;
+  switch (nID) {
+    case ID_WINDOW_CASCADE:
+      m_pMdiArea->cascadeSubWindows();
+      return TRUE;
+    case ID_WINDOW_TILE_HORZ: {
+      // One above the other, each the full width of the client area.
+      std::vector<QMdiSubWindow*> shown;
+      for (CMDIChildWnd* child : ChildFrames()) {
+        if (!child->SubWindow()->isMinimized()) shown.push_back(child->SubWindow());
+      }
+      if (shown.empty()) return TRUE;
+      const QRect area = m_pMdiArea->viewport()->rect();
+      const int n = static_cast<int>(shown.size());
+      for (int i = 0; i < n; ++i) {
+        shown[static_cast<size_t>(i)]->showNormal();
+        const int top = area.height() * i / n;
+        const int bottom = area.height() * (i + 1) / n;
+        shown[static_cast<size_t>(i)]->setGeometry(0, top, area.width(), bottom - top);
+      }
+      return TRUE;
+    }
+    case ID_WINDOW_TILE_VERT:
+      m_pMdiArea->tileSubWindows();
+      return TRUE;
+    case ID_WINDOW_ARRANGE: {
+      // Minimised windows in a row along the bottom of the client area.
+      const QRect area = m_pMdiArea->viewport()->rect();
+      int x = 0;
+      for (CMDIChildWnd* child : ChildFrames()) {
+        QMdiSubWindow* sub = child->SubWindow();
+        if (!sub->isMinimized()) continue;
+        sub->move(x, area.height() - sub->height());
+        x += sub->width();
+      }
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
+
+BOOL CMDIFrameWnd::OnActivateChildFromMenu(UINT nID) {
+  const std::vector<CMDIChildWnd*> children = ChildFrames();
+  const std::size_t index = nID - AFX_IDM_FIRST_MDICHILD;
+  if (index >= children.size()) return FALSE;
+  MDIActivate(children[index]);
+  return TRUE;
+}
+
+BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
+END_MESSAGE_MAP()
+
+CMDIChildWnd::CMDIChildWnd() = default;
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                             CCreateContext* pContext) {
+  m_pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pParentWnd != nullptr ? pParentWnd : AfxGetMainWnd());
+  if (m_pMDIFrame == nullptr || m_pMDIFrame->MdiArea() == nullptr) {
+    PostNcDestroy();
+    return FALSE;
+  }
+  return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, m_pMDIFrame, pContext);
+}
+
+QWidget* CMDIChildWnd::CreateFrameWidget(CWnd*) {
+  auto* sub = new QMdiSubWindow();
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  m_pMDIFrame->MdiArea()->addSubWindow(sub);
+  const QSize area = m_pMDIFrame->MdiArea()->viewport()->size();
+  sub->resize(std::max(320, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+  return sub;
+}
+
+QMdiSubWindow* CMDIChildWnd::SubWindow() const { return qobject_cast<QMdiSubWindow*>(m_hWnd); }
+
+void CMDIChildWnd::AttachClientView(CView* pView) {
+  if (QMdiSubWindow* sub = SubWindow()) sub->setWidget(pView->m_hWnd);
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow) {
+  QMdiSubWindow* sub = SubWindow();
+  if (sub == nullptr) return;
+  if (nCmdShow == SW_HIDE) {
+    sub->hide();
+    return;
+  }
+  sub->show();
+  m_pMDIFrame->MdiArea()->setActiveSubWindow(sub);
+  if (CView* view = GetActiveView()) view->SetFocus();
+  m_pMDIFrame->OnChildActivationChanged();
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  CFrameWnd::OnUpdateFrameTitle(bAddToTitle);
+  if (m_pMDIFrame != nullptr) m_pMDIFrame->OnUpdateFrameTitle(TRUE);
+}
+
+BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // The main frame asks the application after its own map.
+  return RouteCmdToViewAndSelf(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CMDIChildWnd::DestroyWindow() {
+  CMDIFrameWnd* frame = m_pMDIFrame;
+  if (!CFrameWnd::DestroyWindow()) return FALSE;
+  // This object is gone now; the main frame picks the next active window.
+  if (frame != nullptr) frame->OnChildActivationChanged();
+  return TRUE;
+}

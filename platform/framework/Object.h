@@ -1,0 +1,51 @@
+// CObject and the run-time class information that lets the document template create
+// documents, frames and views by class.
+#pragma once
+
+#include "platform/framework/AfxTypes.h"
+
+class CObject;
+
+struct CRuntimeClass {
+  const char* m_lpszClassName;
+  CObject* (*m_pfnCreateObject)();
+  const CRuntimeClass* m_pBaseClass;
+
+  // A new object of this class, or null when the class is not dynamically creatable.
+  CObject* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
+  BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+};
+
+class CObject {
+ public:
+  virtual ~CObject() = default;
+  virtual const CRuntimeClass* GetRuntimeClass() const;
+  BOOL IsKindOf(const CRuntimeClass* pClass) const;
+  static const CRuntimeClass classCObject;
+
+ protected:
+  CObject() = default;
+};
+
+#define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
+
+#define DECLARE_DYNAMIC(class_name)                     \
+ public:                                                \
+  static const CRuntimeClass class##class_name;         \
+  const CRuntimeClass* GetRuntimeClass() const override;
+
+#define DECLARE_DYNCREATE(class_name) \
+  DECLARE_DYNAMIC(class_name)         \
+  static CObject* CreateObject();
+
+#define IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, pfnNew)                      \
+  const CRuntimeClass class_name::class##class_name = {#class_name, pfnNew,              \
+                                                       RUNTIME_CLASS(base_class_name)};  \
+  const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+  IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, nullptr)
+
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                \
+  CObject* class_name::CreateObject() { return new class_name; }       \
+  IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, class_name::CreateObject)

@@ -1,0 +1,38 @@
+// CRecentFileList: the most recently opened or saved files, newest first, kept in the
+// profile's "Recent File List" section as File1 ... FileN and shown in the File menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/framework/AfxTypes.h"
+
+class CProfile;
+
+class CRecentFileList {
+ public:
+  CRecentFileList(UINT nStart, const char* lpszSection, const char* lpszEntryFormat, int nSize);
+
+  int GetSize() const { return m_nSize; }
+  int GetCount() const { return static_cast<int>(m_files.size()); }
+  const std::string& operator[](int nIndex) const { return m_files[static_cast<size_t>(nIndex)]; }
+
+  // Puts the path first, removing an older entry of it and the oldest beyond the size.
+  void Add(const std::string& pathName);
+  void Remove(int nIndex);
+
+  void ReadList(const CProfile& profile);
+  void WriteList(const CProfile& profile) const;
+
+  // The menu text of entry nIndex: "&1 " and the path, with "&" doubled so it shows.
+  std::string MenuText(int nIndex) const;
+
+ private:
+  std::string EntryKey(int nIndex) const;
+
+  UINT m_nStart;
+  std::string m_strSection;
+  std::string m_strEntryFormat;
+  int m_nSize;
+  std::vector<std::string> m_files;
+};

@@ -1,0 +1,19 @@
+// Paint and client device contexts on a window's surface.
+#include "platform/gdi/ClientDC.h"
+
+#include "platform/framework/Wnd.h"
+#include "platform/gdi/WindowSurface.h"
+
+CPaintDC::CPaintDC(CWnd* pWnd) {
+  WindowSurface* surface = pWnd->Surface();
+  if (surface == nullptr) return;
+  const QRect r = surface->BeginPaint();
+  m_rcPaint = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  AttachSurface(surface, r);
+}
+
+CClientDC::CClientDC(CWnd* pWnd) {
+  WindowSurface* surface = pWnd->Surface();
+  if (surface == nullptr) return;
+  AttachSurface(surface, QRect(0, 0, surface->Width(), surface->Height()));
+}

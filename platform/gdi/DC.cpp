@@ -1,0 +1,217 @@
+// CDC: the mapping of logical to device coordinates and pen drawing on its target.
+#include "platform/gdi/DC.h"
+
+#include <QPainter>
+#include <QPen>
+#include <cstdlib>
+
+#include "platform/gdi/WindowSurface.h"
+
+namespace {
+
+// Rounds num / den to the nearest integer, halves away from zero; den > 0.
+long long RoundDiv(__int128 num, long long den) {
+  const __int128 twice = num * 2;
+  if (twice >= 0) return static_cast<long long>((twice + den) / (2 * static_cast<__int128>(den)));
+  return -static_cast<long long>((-twice + den) / (2 * static_cast<__int128>(den)));
+}
+
+// The coordinate of the line's minor axis at major coordinate t, rounded to the nearest
+// pixel: the points a Bresenham walk from (a0, b0) to (a1, b1) visits.
+long long MinorAt(long long t, long long a0, long long b0, long long da, long long db) {
+  const __int128 num = static_cast<__int128>(t - a0) * db;
+  return b0 + RoundDiv(num, da);
+}
+
+}  // namespace
+
+void SurfaceTarget::Reset(WindowSurface* pSurface, const QRect& clip) {
+  m_pSurface = pSurface;
+  m_clip = clip.intersected(QRect(0, 0, pSurface->Width(), pSurface->Height()));
+  m_drawn = QRect();
+}
+
+void SurfaceTarget::DrawLine(long long ax, long long ay, long long bx, long long by,
+                             COLORREF c) {
+  if (m_clip.isEmpty() || (ax == bx && ay == by)) return;
+  QImage& image = m_pSurface->Image();
+  const QRgb rgb = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+  const long long dx = bx - ax;
+  const long long dy = by - ay;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  // Walk the major axis from the start up to, not including, the end; clip the walk to the
+  // clip rectangle along that axis so that far-away coordinates cost nothing.
+  const long long a0 = xMajor ? ax : ay;
+  const long long a1 = xMajor ? bx : by;
+  const long long b0 = xMajor ? ay : ax;
+  const long long da = a1 - a0;
+  const long long db = xMajor ? dy : dx;
+  const long long lo = xMajor ? m_clip.left() : m_clip.top();
+  const long long hi = xMajor ? m_clip.right() : m_clip.bottom();
+  const long long minorLo = xMajor ? m_clip.top() : m_clip.left();
+  const long long minorHi = xMajor ? m_clip.bottom() : m_clip.right();
+  const long long step = da > 0 ? 1 : -1;
+  long long first = a0;
+  long long last = a1 - step;
+  if (step > 0) {
+    first = std::max(first, lo);
+    last = std::min(last, hi);
+    if (first > last) return;
+  } else {
+    first = std::min(first, hi);
+    last = std::max(last, lo);
+    if (first < last) return;
+  }
+  long long minX = 0, minY = 0, maxX = -1, maxY = -1;
+  bool any = false;
+  for (long long t = first;; t += step) {
+    const long long m = MinorAt(t, a0, b0, da, db);
+    if (m >= minorLo && m <= minorHi) {
+      const int x = static_cast<int>(xMajor ? t : m);
+      const int y = static_cast<int>(xMajor ? m : t);
+      reinterpret_cast<QRgb*>(image.scanLine(y))[x] = rgb;
+      if (!any) {
+        minX = maxX = x;
+        minY = maxY = y;
+        any = true;
+      } else {
+        minX = std::min<long long>(minX, x);
+        maxX = std::max<long long>(maxX, x);
+        minY = std::min<long long>(minY, y);
+        maxY = std::max<long long>(maxY, y);
+      }
+    }
+    if (t == last) break;
+  }
+  if (any) {
+    m_drawn = m_drawn.united(QRect(QPoint(static_cast<int>(minX), static_cast<int>(minY)),
+                                   QPoint(static_cast<int>(maxX), static_cast<int>(maxY))));
+  }
+}
+
+void SurfaceTarget::Flush() {
+  if (m_pSurface != nullptr && !m_drawn.isEmpty()) m_pSurface->MarkDrawn(m_drawn);
+  m_drawn = QRect();
+}
+
+void PainterTarget::DrawLine(long long ax, long long ay, long long bx, long long by,
+                             COLORREF c) {
+  if (m_pPainter == nullptr || (ax == bx && ay == by)) return;
+  QPen pen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+  pen.setCosmetic(true);
+  pen.setWidth(1);
+  m_pPainter->setPen(pen);
+  // A painter takes int coordinates; keep far-away points inside its range.
+  auto clampInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1 << 24), 1 << 24)); };
+  m_pPainter->drawLine(clampInt(ax), clampInt(ay), clampInt(bx), clampInt(by));
+}
+
+CDC::CDC() = default;
+
+CDC::~CDC() { m_surfaceTarget.Flush(); }
+
+void CDC::AttachSurface(WindowSurface* pSurface, const QRect& clip) {
+  m_surfaceTarget.Reset(pSurface, clip);
+  m_pTarget = &m_surfaceTarget;
+  m_bPrinting = FALSE;
+}
+
+void CDC::AttachPainter(QPainter* pPainter, BOOL bPrinting, int logPixelsX, int logPixelsY) {
+  m_painterTarget.Reset(pPainter);
+  m_pTarget = &m_painterTarget;
+  m_bPrinting = bPrinting;
+  m_logPixelsX = logPixelsX;
+  m_logPixelsY = logPixelsY;
+}
+
+int CDC::SetMapMode(int nMapMode) {
+  const int previous = m_nMapMode;
+  if (nMapMode != MM_TEXT && nMapMode != MM_ANISOTROPIC) return 0;
+  m_nMapMode = nMapMode;
+  if (nMapMode == MM_TEXT) {
+    m_windowExt = CSize(1, 1);
+    m_viewportExt = CSize(1, 1);
+  }
+  return previous;
+}
+
+CSize CDC::SetWindowExt(int cx, int cy) {
+  const CSize previous = m_windowExt;
+  // The extents are fixed in MM_TEXT, and a zero extent is refused as the platform does.
+  if (m_nMapMode == MM_ANISOTROPIC && cx != 0 && cy != 0) m_windowExt = CSize(cx, cy);
+  return previous;
+}
+
+CSize CDC::SetViewportExt(int cx, int cy) {
+  const CSize previous = m_viewportExt;
+  if (m_nMapMode == MM_ANISOTROPIC && cx != 0 && cy != 0) m_viewportExt = CSize(cx, cy);
+  return previous;
+}
+
+CPoint CDC::SetWindowOrg(int x, int y) {
+  const CPoint previous = m_windowOrg;
+  m_windowOrg = CPoint(x, y);
+  return previous;
+}
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+  const CPoint previous = m_viewportOrg;
+  m_viewportOrg = CPoint(x, y);
+  return previous;
+}
+
+void CDC::LPtoDP(long long lx, long long ly, long long* dx, long long* dy) const {
+  auto map = [](long long l, long long wOrg, long long wExt, long long vOrg, long long vExt) {
+    __int128 num = static_cast<__int128>(l - wOrg) * vExt;
+    if (wExt < 0) {
+      num = -num;
+      wExt = -wExt;
+    }
+    return vOrg + RoundDiv(num, wExt);
+  };
+  *dx = map(lx, m_windowOrg.x, m_windowExt.cx, m_viewportOrg.x, m_viewportExt.cx);
+  *dy = map(ly, m_windowOrg.y, m_windowExt.cy, m_viewportOrg.y, m_viewportExt.cy);
+}
+
+void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const {
+  for (int i = 0; i < nCount; ++i) {
+    long long dx = 0, dy = 0;
+    LPtoDP(lpPoints[i].x, lpPoints[i].y, &dx, &dy);
+    lpPoints[i].x = static_cast<LONG>(dx);
+    lpPoints[i].y = static_cast<LONG>(dy);
+  }
+}
+
+CPen* CDC::SelectObject(CPen* pPen) {
+  CPen* previous = m_pPen;
+  m_pPen = pPen != nullptr ? pPen : &m_defaultPen;
+  return previous;
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+  const CPoint previous = m_current;
+  m_current = CPoint(x, y);
+  return previous;
+}
+
+BOOL CDC::LineTo(int x, int y) {
+  if (m_pTarget != nullptr) {
+    long long ax = 0, ay = 0, bx = 0, by = 0;
+    LPtoDP(m_current.x, m_current.y, &ax, &ay);
+    LPtoDP(x, y, &bx, &by);
+    m_pTarget->DrawLine(ax, ay, bx, by, m_pPen->Color());
+  }
+  m_current = CPoint(x, y);
+  return TRUE;
+}
+
+int CDC::GetDeviceCaps(int nIndex) const {
+  switch (nIndex) {
+    case LOGPIXELSX:
+      return m_logPixelsX;
+    case LOGPIXELSY:
+      return m_logPixelsY;
+    default:
+      return 0;
+  }
+}

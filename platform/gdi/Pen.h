@@ -1,0 +1,42 @@
+// CPen, the GDI pen: solid, cosmetic, one device pixel wide whatever the mapping; nothing
+// else is drawn by this program. RGB and the colour parts of a COLORREF.
+#pragma once
+
+#include "platform/framework/Object.h"
+
+inline constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+inline constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xff); }
+inline constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xff); }
+inline constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xff); }
+
+inline constexpr int PS_SOLID = 0;
+
+class CGdiObject : public CObject {
+ public:
+  ~CGdiObject() override = default;
+};
+
+class CPen : public CGdiObject {
+ public:
+  CPen() = default;
+  CPen(int nPenStyle, int nWidth, COLORREF crColor)
+      : m_nStyle(nPenStyle), m_nWidth(nWidth), m_crColor(crColor), m_bCreated(true) {}
+  BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
+    m_nStyle = nPenStyle;
+    m_nWidth = nWidth;
+    m_crColor = crColor;
+    m_bCreated = true;
+    return TRUE;
+  }
+  COLORREF Color() const { return m_crColor; }
+  int Style() const { return m_nStyle; }
+  int Width() const { return m_nWidth; }
+
+ private:
+  int m_nStyle = PS_SOLID;
+  int m_nWidth = 1;
+  COLORREF m_crColor = RGB(0, 0, 0);
+  bool m_bCreated = false;
+};

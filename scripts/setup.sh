@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Kest needs to build, run and be tested. Runs apt-get as
+# root (through sudo when started as another user); does nothing when all are present.
+set -euo pipefail
+
+packages=(
+  build-essential cmake g++ pkg-config
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  libasound2-dev libasound2-plugins libx11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-noto-cjk
+  xvfb xdotool imagemagick poppler-utils
+  pulseaudio pulseaudio-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,80 @@
+// Test support: the application under test.
+#include "tests/support/AppFixture.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+
+#include "app/KestApp.h"
+#include "app/MainFrm.h"
+#include "platform/framework/MessageBox.h"
+#include "view/KestView.h"
+
+namespace {
+std::vector<std::string>* g_expected = nullptr;
+int g_answer = 1;
+}  // namespace
+
+void InstallUnexpectedMessageBoxHook() {
+  AfxSetMessageBoxHook([](const std::string& text, UINT) {
+    if (g_expected != nullptr) {
+      g_expected->push_back(text);
+      return g_answer;
+    }
+    ADD_FAILURE() << "unexpected message box: " << text;
+    return 2;
+  });
+}
+
+ExpectMessageBoxes::ExpectMessageBoxes(int answer) : m_answer(answer) {
+  g_expected = &texts;
+  g_answer = m_answer;
+}
+
+ExpectMessageBoxes::~ExpectMessageBoxes() { g_expected = nullptr; }
+
+void ProcessEvents(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+void AppFixture::SetUp() {}
+
+void AppFixture::TearDown() { StopApp(); }
+
+bool AppFixture::StartApp(const std::vector<std::string>& args) {
+  theApp.m_args = args;
+  if (!theApp.InitApplication()) return false;
+  const bool ok = theApp.InitInstance() != FALSE;
+  ProcessEvents();
+  return ok;
+}
+
+void AppFixture::StopApp() {
+  if (theApp.m_pMainWnd != nullptr) {
+    theApp.m_pMainWnd->SendMessage(WM_CLOSE);
+    ProcessEvents();
+  }
+  theApp.ExitInstance();
+  ProcessEvents();
+}
+
+CMainFrame* AppFixture::MainFrame() const { return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd); }
+
+std::vector<CMDIChildWnd*> AppFixture::Children() const {
+  return MainFrame() != nullptr ? MainFrame()->ChildFrames() : std::vector<CMDIChildWnd*>{};
+}
+
+CKestView* AppFixture::ViewOf(CMDIChildWnd* child) const {
+  return child != nullptr ? dynamic_cast<CKestView*>(child->GetActiveView()) : nullptr;
+}
+
+CKestView* AppFixture::ActiveView() const {
+  return MainFrame() != nullptr ? ViewOf(MainFrame()->MDIGetActive()) : nullptr;
+}
+
+void AppFixture::Command(unsigned id) {
+  MainFrame()->SendMessage(WM_COMMAND, id);
+  ProcessEvents();
+}

@@ -1,0 +1,99 @@
+// CKestView: the simulator. One view holds everything a document window simulates: the five
+// resonance points as entered and derived, the source settings, the signal state, the playback
+// device with its two blocks, the FFT work area, the working values of the frequency response
+// plot, the current plot kind and the polyline of the current plot. Members are public, in
+// their order of declaration, so that tests read the simulator's state directly.
+//
+// Storage order: the per-point arrays m_dPointOmega, m_dPointInvQ, m_dStateX, m_dStateY and
+// m_dPointOmegaFft hold point 1 first; m_dPointGainDb, m_dPointGain, m_bPointEnable and
+// m_dPointFreq hold point 5 first. Index them with P1First() and P5First().
+#pragma once
+
+#include "platform/framework/Array.h"
+#include "platform/framework/ScrollView.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/waveout/WaveOut.h"
+
+class CKestView : public CScrollView {
+  DECLARE_DYNCREATE(CKestView)
+ public:
+  static constexpr int kPoints = 5;
+  static constexpr int kBlockSamples = 4000;
+  static constexpr int kFftSize = 2048;
+  static constexpr int kSpectrumBins = 2000;
+
+  // Array index of point n (1 to 5) in an array that holds point 1 first.
+  static constexpr int P1First(int nPoint) { return nPoint - 1; }
+  // Array index of point n (1 to 5) in an array that holds point 5 first.
+  static constexpr int P5First(int nPoint) { return kPoints - nPoint; }
+
+  CKestView();
+  ~CKestView() override;
+
+  BYTE m_bWavePlot;
+  BYTE m_bResponsePlot;
+  BYTE m_bSpectrumPlot;
+  double m_dPointOmega[kPoints];
+  double m_dPointInvQ[kPoints];
+  double m_dStateX[kPoints];
+  double m_dStateY[kPoints];
+  double m_dRespIm;
+  double m_dRespRe;
+  double m_dRespPrevY;
+  double m_dRespY;
+  double m_dRespPrevX;
+  double m_dRespX;
+  double m_dRespTopDb;
+  double m_dRespDbPerRow;
+  double m_dRespFreq;
+  double m_dRespStartFreq;
+  double m_dPhase;
+  int m_bPlaying;
+  double m_dFftRe[kFftSize];
+  double m_dFftIm[kFftSize];
+  short m_sSpectrumDb[kSpectrumBins];
+  double m_dPointOmegaFft[kPoints];
+  HWAVEOUT m_hWaveOut;
+  WAVEFORMATEX m_wfx;
+  short m_sWaveBuf[2][kBlockSamples];
+  WAVEHDR m_WaveHdr[2];
+  double m_dPointGainDb[kPoints];
+  double m_dPointGain[kPoints];
+  int m_bPointEnable[kPoints];
+  double m_dPointFreq[kPoints];
+  double m_dWaveFreq;
+  double m_dWaveDuty;
+  double m_dWaveRise;
+  double m_dWaveFall;
+  CArray<CPoint, CPoint> m_ptPlot;
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* pDC) override;
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+  // Settings: the dialog, and the derivation of a point's coefficients (point 1 to 5).
+  void OnSettings();
+  void DerivePoint(int nPoint);
+
+  // Signal engine: one block of 4000 output samples; playback.
+  void SynthesizeBlock(short* pBlock);
+  void OnRun();
+  void OnStop();
+  LRESULT OnWomDone(WPARAM wParam, LPARAM lParam);
+
+  // Plots.
+  void OnFreqResponse();
+  void AddResponsePoint(double dLevel);
+  void DrawResponseSegment(double x0, double y0, double x1, double y1);
+  void OnWaveform();
+  void DrawWaveSegment(double x0, double y0, double x1, double y1);
+  void ComputeFft();
+  void OnFft();
+  void DrawSpectrum();
+  void DrawSpectrumSegment(double x0, double y0, double x1, double y1);
+
+  DECLARE_MESSAGE_MAP()
+};
