@@ -8,7 +8,7 @@
 
 struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget;
-  AFX_PMSG pmf;
+  AFX_PMSG_ANY pmf;
 };
 
 class CCmdTarget : public CObject {

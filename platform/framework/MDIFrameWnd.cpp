@@ -1,7 +1,9 @@
 // The MDI main frame and its document windows on QMainWindow, QMdiArea and QMdiSubWindow.
 #include "platform/framework/MDIFrameWnd.h"
 
+#include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -35,7 +37,9 @@ QWidget* CMDIFrameWnd::CreateFrameWidget(CWnd*) {
   window->setObjectName(QStringLiteral("mainframe"));
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-  window->resize(900, 640);
+  // A new main window takes most of the screen, as a desktop program's first window does.
+  const QRect screen = window->screen()->availableGeometry();
+  window->resize(std::max(800, screen.width() * 3 / 4), std::max(600, screen.height() * 3 / 4));
   return window;
 }
 
@@ -212,9 +216,12 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
 QWidget* CMDIChildWnd::CreateFrameWidget(CWnd*) {
   auto* sub = new QMdiSubWindow();
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
-  m_pMDIFrame->MdiArea()->addSubWindow(sub);
-  const QSize area = m_pMDIFrame->MdiArea()->viewport()->size();
-  sub->resize(std::max(320, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+  QMdiArea* area = m_pMDIFrame->MdiArea();
+  // The main window may not be shown yet: lay it out so that its client area has a size.
+  if (QLayout* layout = m_pMDIFrame->m_hWnd->layout()) layout->activate();
+  area->addSubWindow(sub);
+  const QSize client = area->viewport()->size();
+  sub->resize(std::max(320, client.width() * 3 / 4), std::max(240, client.height() * 3 / 4));
   return sub;
 }
 

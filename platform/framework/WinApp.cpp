@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -211,6 +214,12 @@ int AfxWinMain(int argc, char** argv) {
     QFont font(QStringLiteral("Noto Sans CJK JP"));
     font.setPointSize(9);
     QApplication::setFont(font);
+  }
+  // The framework's own dialogs (files, printing) speak the interface's language too.
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTranslator);
   }
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
