@@ -47,8 +47,9 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     case AfxSig_vCmdUI: {
       auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
       pCmdUI->m_bEnableChanged = FALSE;
+      pCmdUI->m_bContinueRouting = FALSE;
       (this->*(e->pfn.vCmdUI))(pCmdUI);
-      return TRUE;
+      return !pCmdUI->m_bContinueRouting;
     }
     default:
       return FALSE;

@@ -1,7 +1,6 @@
 // The MDI main frame and its document windows on QMainWindow, QMdiArea and QMdiSubWindow.
 #include "platform/framework/MDIFrameWnd.h"
 
-#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QMdiArea>
@@ -217,10 +216,10 @@ QWidget* CMDIChildWnd::CreateFrameWidget(CWnd*) {
   auto* sub = new QMdiSubWindow();
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   QMdiArea* area = m_pMDIFrame->MdiArea();
-  // The main window may not be shown yet: lay it out so that its client area has a size.
-  if (QLayout* layout = m_pMDIFrame->m_hWnd->layout()) layout->activate();
   area->addSubWindow(sub);
-  const QSize client = area->viewport()->size();
+  // Before the main window shows, its client area has no size yet: go by the window's.
+  const QSize client = area->isVisible() ? area->viewport()->size()
+                                         : m_pMDIFrame->m_hWnd->size() - QSize(0, 120);
   sub->resize(std::max(320, client.width() * 3 / 4), std::max(240, client.height() * 3 / 4));
   return sub;
 }
