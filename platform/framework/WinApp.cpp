@@ -116,7 +116,8 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
   const std::string path = QDir::cleanPath(absolute).toStdString();
   for (const auto& t : m_templates) {
     if (CDocument* open = t->FindDocument(path)) {
-      // An open document is shown again, not opened twice.
+      // An open document is shown again, not opened twice; it is the most recent all the same.
+      AddToRecentFileList(path.c_str());
       if (!open->Views().empty()) {
         if (CFrameWnd* frame = open->Views().front()->GetParentFrame()) frame->ActivateFrame();
       }
