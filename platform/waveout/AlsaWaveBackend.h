@@ -1,0 +1,32 @@
+// AlsaWaveBackend: ALSA's "default" PCM (PipeWire or PulseAudio on a desktop, the hardware
+// elsewhere), non-blocking, with a buffer shorter than a block so that what is queued is
+// heard soon. Underruns are recovered and counted; a device that cannot recover is gone.
+#pragma once
+
+#include <atomic>
+
+#include "platform/waveout/WaveBackend.h"
+
+struct _snd_pcm;
+
+class AlsaWaveBackend : public WaveBackend {
+ public:
+  AlsaWaveBackend() = default;
+  ~AlsaWaveBackend() override;
+  AlsaWaveBackend(const AlsaWaveBackend&) = delete;
+  AlsaWaveBackend& operator=(const AlsaWaveBackend&) = delete;
+
+  MMRESULT Open(const WAVEFORMATEX& format) override;
+  long Write(const char* pData, long nFrames) override;
+  bool WaitForRoom(int nTimeoutMs) override;
+  long Queued() override;
+  void Drop() override;
+  unsigned long Underruns() const override { return m_nUnderruns.load(); }
+
+ private:
+  // Brings the PCM back after an error; false when it cannot (the device is gone).
+  bool Recover(int nError);
+
+  _snd_pcm* m_pPcm = nullptr;
+  std::atomic<unsigned long> m_nUnderruns{0};
+};

@@ -1,0 +1,199 @@
+// WaveDevice: the device thread and the hand-back of finished blocks. The thread wakes the
+// opening thread through an eventfd watched by a socket notifier, so the only memory the two
+// threads share is the block data and what m_mutex guards.
+#include "platform/waveout/WaveDevice.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <QWidget>
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/framework/Wnd.h"
+
+namespace {
+
+// The longest the thread sleeps without looking at the backend or its requests, so that a
+// reset or a close never waits longer than this for it.
+constexpr int kPollMs = 10;
+
+}  // namespace
+
+WaveDevice::WaveDevice(std::unique_ptr<WaveBackend> pBackend, const WAVEFORMATEX& format,
+                       HWND hwndCallback)
+    : m_pBackend(std::move(pBackend)),
+      m_nFrameBytes(std::max<long>(format.nBlockAlign, 1)),
+      m_dFramesPerSecond(format.nSamplesPerSec),
+      m_hwndCallback(hwndCallback) {
+  m_nWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  m_pWakeNotifier = new QSocketNotifier(m_nWakeFd, QSocketNotifier::Read);
+  QObject::connect(m_pWakeNotifier, &QSocketNotifier::activated, m_pWakeNotifier,
+                   [this] { ReturnFinished(); });
+  m_thread = std::thread([this] { Run(); });
+}
+
+WaveDevice::~WaveDevice() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_bClosing = true;
+  }
+  m_wake.notify_all();
+  m_thread.join();
+  delete m_pWakeNotifier;
+  close(m_nWakeFd);
+  m_pBackend.reset();
+}
+
+MMRESULT WaveDevice::Write(WAVEHDR* pHeader) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_bLost) return MMSYSERR_NODRIVER;
+    pHeader->dwFlags = (pHeader->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+    m_queue.push_back(Block{pHeader, pHeader->lpData,
+                            static_cast<long>(pHeader->dwBufferLength / m_nFrameBytes)});
+  }
+  m_wake.notify_all();
+  return MMSYSERR_NOERROR;
+}
+
+void WaveDevice::Reset() {
+  {
+    std::unique_lock lock(m_mutex);
+    m_bResetRequested = true;
+    m_wake.notify_all();
+    m_resetDone.wait(lock, [this] { return !m_bResetRequested; });
+  }
+  ReturnFinished();
+}
+
+void WaveDevice::ReturnFinished() {
+  std::uint64_t count = 0;
+  while (read(m_nWakeFd, &count, sizeof count) > 0) {
+  }
+  std::vector<WAVEHDR*> finished;
+  {
+    std::lock_guard lock(m_mutex);
+    finished.swap(m_finished);
+    m_bWakePending = false;
+  }
+  for (WAVEHDR* pHeader : finished) {
+    pHeader->dwFlags = (pHeader->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+    ::PostMessage(m_hwndCallback.data(), MM_WOM_DONE, reinterpret_cast<WPARAM>(Handle()),
+                  reinterpret_cast<LPARAM>(pHeader));
+  }
+}
+
+bool WaveDevice::HasQueued() {
+  std::lock_guard lock(m_mutex);
+  return !m_queue.empty() || !m_finished.empty();
+}
+
+void WaveDevice::Run() {
+  std::unique_lock lock(m_mutex);
+  while (!m_bClosing) {
+    if (m_bResetRequested) {
+      if (!m_bLost) {
+        lock.unlock();
+        m_pBackend->Drop();
+        lock.lock();
+      }
+      FinishAll();
+      m_nStreamFrames = 0;
+      m_bResetRequested = false;
+      m_resetDone.notify_all();
+      continue;
+    }
+    if (m_bLost) {
+      m_wake.wait(lock);
+      continue;
+    }
+
+    const char* pData = nullptr;
+    long nFrames = 0;
+    const bool bFeeding = NextToFeed(&pData, &nFrames);
+    lock.unlock();
+    const long nTaken = bFeeding ? m_pBackend->Write(pData, nFrames) : 0;
+    const long nQueued = nTaken >= 0 ? m_pBackend->Queued() : -1;
+    lock.lock();
+    if (nTaken < 0 || nQueued < 0) {
+      LoseDevice();
+      continue;
+    }
+    MarkFed(nTaken);
+    const unsigned long long nPlayed =
+        m_nStreamFrames - std::min<unsigned long long>(nQueued, m_nStreamFrames);
+    FinishPlayed(nPlayed);
+    if (m_bClosing || m_bResetRequested || nTaken > 0) continue;
+
+    if (bFeeding) {
+      lock.unlock();
+      const bool bAlive = m_pBackend->WaitForRoom(kPollMs);
+      lock.lock();
+      if (!bAlive) LoseDevice();
+    } else if (m_nFed > 0) {
+      m_wake.wait_for(lock, UntilPlayed(nPlayed));
+    } else {
+      m_wake.wait(lock);
+    }
+  }
+}
+
+bool WaveDevice::NextToFeed(const char** ppData, long* pnFrames) {
+  MarkFed(0);
+  if (m_nFed >= m_queue.size()) return false;
+  const Block& block = m_queue[m_nFed];
+  *ppData = block.pData + block.nFed * m_nFrameBytes;
+  *pnFrames = block.nFrames - block.nFed;
+  return true;
+}
+
+void WaveDevice::MarkFed(long nFrames) {
+  if (nFrames > 0) {
+    m_queue[m_nFed].nFed += nFrames;
+    m_nStreamFrames += static_cast<unsigned long long>(nFrames);
+  }
+  while (m_nFed < m_queue.size() && m_queue[m_nFed].nFed >= m_queue[m_nFed].nFrames) {
+    m_queue[m_nFed].nEnd = m_nStreamFrames;
+    ++m_nFed;
+  }
+}
+
+void WaveDevice::FinishPlayed(unsigned long long nPlayed) {
+  bool bAny = false;
+  while (m_nFed > 0 && m_queue.front().nEnd <= nPlayed) {
+    m_finished.push_back(m_queue.front().pHeader);
+    m_queue.pop_front();
+    --m_nFed;
+    bAny = true;
+  }
+  if (bAny) WakeOwner();
+}
+
+void WaveDevice::FinishAll() {
+  for (const Block& block : m_queue) m_finished.push_back(block.pHeader);
+  m_queue.clear();
+  m_nFed = 0;
+  WakeOwner();
+}
+
+void WaveDevice::LoseDevice() {
+  m_bLost = true;
+  FinishAll();
+}
+
+void WaveDevice::WakeOwner() {
+  if (m_bWakePending || m_finished.empty()) return;
+  m_bWakePending = true;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(m_nWakeFd, &one, sizeof one);
+}
+
+std::chrono::microseconds WaveDevice::UntilPlayed(unsigned long long nPlayed) const {
+  const unsigned long long nLeft = m_queue.front().nEnd - nPlayed;
+  const auto until = std::chrono::microseconds(
+      static_cast<long long>(static_cast<double>(nLeft) * 1e6 / m_dFramesPerSecond) + 1);
+  return std::clamp(until, std::chrono::microseconds(500),
+                    std::chrono::microseconds(kPollMs * 1000));
+}

@@ -1,0 +1,110 @@
+// The waveform-audio output functions. Handles are the open devices themselves, checked
+// against the list of open devices before use; header flags change only here and in
+// WaveDevice on the thread that opened the device. Differs from the platform's service in
+// what the program never asks of it: one device (WAVE_MAPPER or 0), PCM of 8 or 16 bits,
+// window or no notification, no looping, no MM_WOM_OPEN or MM_WOM_CLOSE.
+#include "platform/waveout/WaveOut.h"
+
+#include <set>
+
+#include "platform/waveout/WaveBackend.h"
+#include "platform/waveout/WaveDevice.h"
+
+namespace {
+
+constexpr DWORD kCallbackTypeMask = 0x00070000;
+
+std::set<WaveDevice*>& OpenDevices() {
+  static std::set<WaveDevice*> devices;
+  return devices;
+}
+
+WaveDevice* DeviceOf(HWAVEOUT hwo) {
+  auto* pDevice = reinterpret_cast<WaveDevice*>(hwo);
+  return OpenDevices().count(pDevice) != 0 ? pDevice : nullptr;
+}
+
+bool IsPlayablePcm(const WAVEFORMATEX& f) {
+  if (f.wFormatTag != WAVE_FORMAT_PCM) return false;
+  if (f.nChannels < 1 || f.nChannels > 2) return false;
+  if (f.wBitsPerSample != 8 && f.wBitsPerSample != 16) return false;
+  if (f.nSamplesPerSec < 1000 || f.nSamplesPerSec > 192000) return false;
+  if (f.nBlockAlign != f.nChannels * f.wBitsPerSample / 8) return false;
+  return f.nAvgBytesPerSec == f.nSamplesPerSec * f.nBlockAlign;
+}
+
+MMRESULT CheckHeader(WaveDevice* pDevice, LPWAVEHDR pwh, UINT cbwh) {
+  if (pDevice == nullptr) return MMSYSERR_INVALHANDLE;
+  if (pwh == nullptr || cbwh < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
+  if ((pwh->dwFlags & WHDR_INQUEUE) != 0) return WAVERR_STILLPLAYING;
+  return MMSYSERR_NOERROR;
+}
+
+}  // namespace
+
+MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx,
+                     DWORD_PTR dwCallback, DWORD_PTR, DWORD fdwOpen) {
+  if (phwo == nullptr || pwfx == nullptr) return MMSYSERR_INVALPARAM;
+  *phwo = nullptr;
+  if (uDeviceID != WAVE_MAPPER && uDeviceID != 0) return MMSYSERR_BADDEVICEID;
+  const DWORD callback = fdwOpen & kCallbackTypeMask;
+  if ((fdwOpen & ~kCallbackTypeMask) != 0 ||
+      (callback != CALLBACK_NULL && callback != CALLBACK_WINDOW)) {
+    return MMSYSERR_INVALFLAG;
+  }
+  const HWND hwnd = callback == CALLBACK_WINDOW ? reinterpret_cast<HWND>(dwCallback) : nullptr;
+  if (callback == CALLBACK_WINDOW && hwnd == nullptr) return MMSYSERR_INVALPARAM;
+  if (!IsPlayablePcm(*pwfx)) return WAVERR_BADFORMAT;
+
+  std::unique_ptr<WaveBackend> pBackend = CreateWaveBackend();
+  const MMRESULT result = pBackend->Open(*pwfx);
+  if (result != MMSYSERR_NOERROR) return result;
+  auto* pDevice = new WaveDevice(std::move(pBackend), *pwfx, hwnd);
+  OpenDevices().insert(pDevice);
+  *phwo = pDevice->Handle();
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+  const MMRESULT result = CheckHeader(DeviceOf(hwo), pwh, cbwh);
+  if (result != MMSYSERR_NOERROR) return result;
+  pwh->dwFlags |= WHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+  WaveDevice* pDevice = DeviceOf(hwo);
+  const MMRESULT result = CheckHeader(pDevice, pwh, cbwh);
+  if (result != MMSYSERR_NOERROR) return result;
+  if ((pwh->dwFlags & WHDR_PREPARED) == 0) return WAVERR_UNPREPARED;
+  return pDevice->Write(pwh);
+}
+
+MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+  const MMRESULT result = CheckHeader(DeviceOf(hwo), pwh, cbwh);
+  if (result != MMSYSERR_NOERROR) return result;
+  pwh->dwFlags &= ~WHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutReset(HWAVEOUT hwo) {
+  WaveDevice* pDevice = DeviceOf(hwo);
+  if (pDevice == nullptr) return MMSYSERR_INVALHANDLE;
+  pDevice->Reset();
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutClose(HWAVEOUT hwo) {
+  WaveDevice* pDevice = DeviceOf(hwo);
+  if (pDevice == nullptr) return MMSYSERR_INVALHANDLE;
+  pDevice->ReturnFinished();
+  if (pDevice->HasQueued()) return WAVERR_STILLPLAYING;
+  OpenDevices().erase(pDevice);
+  delete pDevice;
+  return MMSYSERR_NOERROR;
+}
+
+unsigned long WaveOutUnderruns(HWAVEOUT hwo) {
+  const WaveDevice* pDevice = DeviceOf(hwo);
+  return pDevice != nullptr ? pDevice->Underruns() : 0;
+}

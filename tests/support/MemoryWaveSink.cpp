@@ -1,0 +1,94 @@
+// MemoryWaveSink: the clock and the tape.
+#include "tests/support/MemoryWaveSink.h"
+
+#include <algorithm>
+#include <thread>
+
+MemoryWaveSink::MemoryWaveSink(std::shared_ptr<Tape> pTape, double dFramesPerSecond,
+                               long nBufferFrames)
+    : m_pTape(std::move(pTape)),
+      m_dFramesPerSecond(dFramesPerSecond),
+      m_nBufferFrames(nBufferFrames) {}
+
+MemoryWaveSink::~MemoryWaveSink() {
+  std::lock_guard lock(m_pTape->mutex);
+  m_pTape->bClosed = true;
+}
+
+MMRESULT MemoryWaveSink::Open(const WAVEFORMATEX& format) {
+  std::lock_guard lock(m_pTape->mutex);
+  m_pTape->format = format;
+  m_nFrameBytes = format.nBlockAlign;
+  return MMSYSERR_NOERROR;
+}
+
+long MemoryWaveSink::Write(const char* pData, long nFrames) {
+  if (Gone()) return -1;
+  Advance();
+  long nTaken = std::min(nFrames, m_nBufferFrames - m_nQueued);
+  {
+    std::lock_guard lock(m_pTape->mutex);
+    if (m_pTape->nVanishAfter >= 0) {
+      nTaken = static_cast<long>(std::min<long long>(nTaken, m_pTape->nVanishAfter - m_nGiven));
+    }
+    if (nTaken <= 0) return 0;
+    m_pTape->bytes.insert(m_pTape->bytes.end(), pData, pData + nTaken * m_nFrameBytes);
+  }
+  m_nGiven += nTaken;
+  m_nQueued += nTaken;
+  if (!m_bRunning) {
+    m_bRunning = true;
+    m_tStart = Clock::now();
+    m_nPlayedSinceStart = 0;
+  }
+  return nTaken;
+}
+
+bool MemoryWaveSink::WaitForRoom(int nTimeoutMs) {
+  if (Gone()) return false;
+  Advance();
+  if (m_nQueued < m_nBufferFrames) return true;
+  const auto oneFrame = std::chrono::duration<double>(1.0 / m_dFramesPerSecond);
+  std::this_thread::sleep_for(std::min<std::chrono::duration<double>>(
+      oneFrame * 64, std::chrono::milliseconds(nTimeoutMs)));
+  return true;
+}
+
+long MemoryWaveSink::Queued() {
+  if (Gone()) return -1;
+  Advance();
+  return m_nQueued;
+}
+
+void MemoryWaveSink::Drop() {
+  m_nQueued = 0;
+  m_bRunning = false;
+  std::lock_guard lock(m_pTape->mutex);
+  ++m_pTape->nDrops;
+}
+
+unsigned long MemoryWaveSink::Underruns() const {
+  std::lock_guard lock(m_pTape->mutex);
+  return m_pTape->nUnderruns;
+}
+
+void MemoryWaveSink::Advance() {
+  if (!m_bRunning) return;
+  const std::chrono::duration<double> elapsed = Clock::now() - m_tStart;
+  const auto nDue = static_cast<long long>(elapsed.count() * m_dFramesPerSecond);
+  const long long nPlayed = nDue - m_nPlayedSinceStart;
+  if (nPlayed <= m_nQueued) {
+    m_nQueued -= static_cast<long>(nPlayed);
+    m_nPlayedSinceStart = nDue;
+    return;
+  }
+  m_nQueued = 0;
+  m_bRunning = false;
+  std::lock_guard lock(m_pTape->mutex);
+  ++m_pTape->nUnderruns;
+}
+
+bool MemoryWaveSink::Gone() const {
+  std::lock_guard lock(m_pTape->mutex);
+  return m_pTape->nVanishAfter >= 0 && m_nGiven >= m_pTape->nVanishAfter;
+}

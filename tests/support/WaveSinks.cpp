@@ -1,0 +1,52 @@
+// WaveSinks: the factory that makes the test sinks.
+#include "tests/support/WaveSinks.h"
+
+#include <cstring>
+
+#include "tests/support/RefusingWaveBackend.h"
+
+namespace {
+
+// Frames in a sink's buffer: 50 ms at 44100/s, like the ALSA backend.
+constexpr long kBufferFrames = 2205;
+constexpr double kStreamRate = 44100.0;
+
+}  // namespace
+
+WaveSinks::WaveSinks(double dSpeed) : m_dSpeed(dSpeed) {
+  SetWaveBackendFactory([this]() -> std::unique_ptr<WaveBackend> {
+    ++m_nMade;
+    if (m_refusal != MMSYSERR_NOERROR) return std::make_unique<RefusingWaveBackend>(m_refusal);
+    m_tapes.push_back(std::make_shared<MemoryWaveSink::Tape>());
+    m_tapes.back()->nVanishAfter = m_nVanishAfter;
+    return std::make_unique<MemoryWaveSink>(m_tapes.back(), kStreamRate * m_dSpeed, kBufferFrames);
+  });
+}
+
+WaveSinks::~WaveSinks() { SetWaveBackendFactory(nullptr); }
+
+std::vector<short> WaveSinks::Samples(int nSink) const {
+  const MemoryWaveSink::Tape& tape = *m_tapes.at(nSink);
+  std::lock_guard lock(tape.mutex);
+  std::vector<short> samples(tape.bytes.size() / sizeof(short));
+  std::memcpy(samples.data(), tape.bytes.data(), samples.size() * sizeof(short));
+  return samples;
+}
+
+int WaveSinks::Drops(int nSink) const {
+  const MemoryWaveSink::Tape& tape = *m_tapes.at(nSink);
+  std::lock_guard lock(tape.mutex);
+  return tape.nDrops;
+}
+
+unsigned long WaveSinks::Underruns(int nSink) const {
+  const MemoryWaveSink::Tape& tape = *m_tapes.at(nSink);
+  std::lock_guard lock(tape.mutex);
+  return tape.nUnderruns;
+}
+
+bool WaveSinks::Closed(int nSink) const {
+  const MemoryWaveSink::Tape& tape = *m_tapes.at(nSink);
+  std::lock_guard lock(tape.mutex);
+  return tape.bClosed;
+}

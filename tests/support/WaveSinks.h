@@ -1,0 +1,38 @@
+// WaveSinks: while alive, every device that waveOutOpen opens plays into a new memory sink,
+// or, after Refuse, fails to open with the chosen error. It keeps the tape of each sink.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "tests/support/MemoryWaveSink.h"
+
+class WaveSinks {
+ public:
+  // A sink that plays dSpeed times as fast as the stream's own rate, from a 50 ms buffer.
+  explicit WaveSinks(double dSpeed = 1.0);
+  ~WaveSinks();
+  WaveSinks(const WaveSinks&) = delete;
+  WaveSinks& operator=(const WaveSinks&) = delete;
+
+  // Later opens fail with this result.
+  void Refuse(MMRESULT result) { m_refusal = result; }
+  // Later sinks go away, as a stopped sound server does, after taking this many frames.
+  void VanishAfter(long long nFrames) { m_nVanishAfter = nFrames; }
+
+  // Backends made so far (refused ones included).
+  int Made() const { return m_nMade; }
+  // Sinks opened so far, oldest first.
+  int Count() const { return static_cast<int>(m_tapes.size()); }
+  std::vector<short> Samples(int nSink) const;
+  int Drops(int nSink) const;
+  unsigned long Underruns(int nSink) const;
+  bool Closed(int nSink) const;
+
+ private:
+  const double m_dSpeed;
+  MMRESULT m_refusal = MMSYSERR_NOERROR;
+  long long m_nVanishAfter = -1;
+  int m_nMade = 0;
+  std::vector<std::shared_ptr<MemoryWaveSink::Tape>> m_tapes;
+};

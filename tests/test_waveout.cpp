@@ -1,0 +1,316 @@
+// The wave-output functions against an in-memory sink: what they accept, that written blocks
+// are played in order and come back each marked done with one MM_WOM_DONE to the window, that a
+// reset returns every queued block at once, and what a vanished device does.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/framework/Wnd.h"
+#include "platform/waveout/WaveBackend.h"
+#include "tests/support/WaveSinks.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+// A window that keeps the completions it receives.
+class CompletionWnd : public CWnd {
+ public:
+  CompletionWnd() { Attach(new QWidget, nullptr, FALSE); }
+  LRESULT OnWomDone(WPARAM wParam, LPARAM lParam) {
+    done.emplace_back(reinterpret_cast<HWAVEOUT>(wParam), reinterpret_cast<WAVEHDR*>(lParam));
+    return 0;
+  }
+  std::vector<std::pair<HWAVEOUT, WAVEHDR*>> done;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CompletionWnd, CWnd)
+ON_MESSAGE(MM_WOM_DONE, OnWomDone)
+END_MESSAGE_MAP()
+
+WAVEFORMATEX Mono16() { return WAVEFORMATEX{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0}; }
+
+// A block of samples with its header; the samples count up from a start value.
+struct Block {
+  Block(int nSamples, short first) : samples(nSamples) {
+    std::iota(samples.begin(), samples.end(), first);
+    header.lpData = reinterpret_cast<LPSTR>(samples.data());
+    header.dwBufferLength = static_cast<DWORD>(samples.size() * sizeof(short));
+    header.dwLoops = 1;
+  }
+  std::vector<short> samples;
+  WAVEHDR header{};
+};
+
+MMRESULT Prepare(HWAVEOUT hwo, Block& b) {
+  return waveOutPrepareHeader(hwo, &b.header, sizeof(WAVEHDR));
+}
+MMRESULT Write(HWAVEOUT hwo, Block& b) { return waveOutWrite(hwo, &b.header, sizeof(WAVEHDR)); }
+MMRESULT Unprepare(HWAVEOUT hwo, Block& b) {
+  return waveOutUnprepareHeader(hwo, &b.header, sizeof(WAVEHDR));
+}
+
+std::vector<short> Joined(const std::vector<const Block*>& blocks) {
+  std::vector<short> all;
+  for (const Block* b : blocks) all.insert(all.end(), b->samples.begin(), b->samples.end());
+  return all;
+}
+
+class WaveOutTest : public ::testing::Test {
+ protected:
+  HWAVEOUT Open() {
+    const WAVEFORMATEX format = Mono16();
+    HWAVEOUT hwo = nullptr;
+    EXPECT_EQ(waveOutOpen(&hwo, WAVE_MAPPER, &format,
+                          reinterpret_cast<DWORD_PTR>(m_wnd.GetSafeHwnd()), 0, CALLBACK_WINDOW),
+              MMSYSERR_NOERROR);
+    return hwo;
+  }
+  bool WaitForDone(std::size_t nCount) {
+    return QTest::qWaitFor([&] { return m_wnd.done.size() >= nCount; }, kTimeoutMs);
+  }
+
+  CompletionWnd m_wnd;
+};
+
+TEST_F(WaveOutTest, OpenRefusesWhatItCannotPlay) {
+  struct Case {
+    std::string name;
+    std::function<void(UINT&, WAVEFORMATEX&, DWORD&)> change;
+    MMRESULT expected;
+  };
+  const std::vector<Case> cases = {
+      {"second device", [](UINT& id, WAVEFORMATEX&, DWORD&) { id = 1; }, MMSYSERR_BADDEVICEID},
+      {"function callback", [](UINT&, WAVEFORMATEX&, DWORD& f) { f = 0x00030000; },
+       MMSYSERR_INVALFLAG},
+      {"format query", [](UINT&, WAVEFORMATEX&, DWORD& f) { f |= 0x1; }, MMSYSERR_INVALFLAG},
+      {"float samples", [](UINT&, WAVEFORMATEX& w, DWORD&) { w.wFormatTag = 3; }, WAVERR_BADFORMAT},
+      {"no channels", [](UINT&, WAVEFORMATEX& w, DWORD&) { w.nChannels = 0; }, WAVERR_BADFORMAT},
+      {"24 bits", [](UINT&, WAVEFORMATEX& w, DWORD&) { w.wBitsPerSample = 24; }, WAVERR_BADFORMAT},
+      {"block align", [](UINT&, WAVEFORMATEX& w, DWORD&) { w.nBlockAlign = 4; }, WAVERR_BADFORMAT},
+      {"byte rate", [](UINT&, WAVEFORMATEX& w, DWORD&) { w.nAvgBytesPerSec = 44100; },
+       WAVERR_BADFORMAT},
+      {"zero rate",
+       [](UINT&, WAVEFORMATEX& w, DWORD&) {
+         w.nSamplesPerSec = 0;
+         w.nAvgBytesPerSec = 0;
+       },
+       WAVERR_BADFORMAT},
+  };
+  WaveSinks sinks;
+  for (const Case& c : cases) {
+    UINT id = WAVE_MAPPER;
+    WAVEFORMATEX format = Mono16();
+    DWORD flags = CALLBACK_WINDOW;
+    c.change(id, format, flags);
+    HWAVEOUT hwo = reinterpret_cast<HWAVEOUT>(&format);
+    EXPECT_EQ(
+        waveOutOpen(&hwo, id, &format, reinterpret_cast<DWORD_PTR>(m_wnd.GetSafeHwnd()), 0, flags),
+        c.expected)
+        << c.name;
+    EXPECT_EQ(hwo, nullptr) << c.name;
+  }
+  const WAVEFORMATEX format = Mono16();
+  HWAVEOUT hwo = nullptr;
+  EXPECT_EQ(waveOutOpen(&hwo, WAVE_MAPPER, &format, 0, 0, CALLBACK_WINDOW), MMSYSERR_INVALPARAM);
+  EXPECT_EQ(waveOutOpen(nullptr, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_INVALPARAM);
+  EXPECT_EQ(waveOutOpen(&hwo, WAVE_MAPPER, nullptr, 0, 0, CALLBACK_NULL), MMSYSERR_INVALPARAM);
+  EXPECT_EQ(sinks.Made(), 0) << "no device is asked for a request that cannot be played";
+}
+
+TEST_F(WaveOutTest, OpenPassesOnWhatTheDeviceSays) {
+  WaveSinks sinks;
+  for (MMRESULT refusal : {MMSYSERR_NODRIVER, WAVERR_BADFORMAT, MMSYSERR_ALLOCATED}) {
+    sinks.Refuse(refusal);
+    const WAVEFORMATEX format = Mono16();
+    HWAVEOUT hwo = reinterpret_cast<HWAVEOUT>(&sinks);
+    EXPECT_EQ(waveOutOpen(&hwo, WAVE_MAPPER, &format,
+                          reinterpret_cast<DWORD_PTR>(m_wnd.GetSafeHwnd()), 0, CALLBACK_WINDOW),
+              refusal);
+    EXPECT_EQ(hwo, nullptr);
+  }
+  EXPECT_EQ(sinks.Made(), 3);
+  EXPECT_EQ(sinks.Count(), 0);
+}
+
+TEST_F(WaveOutTest, WrittenBlocksPlayInOrderAndComeBackDoneOneMessageEach) {
+  WaveSinks sinks(4.0);
+  HWAVEOUT hwo = Open();
+  Block a(4000, 0), b(3000, 10000), c(5000, -20000);
+  for (Block* blk : {&a, &b, &c}) {
+    ASSERT_EQ(Prepare(hwo, *blk), MMSYSERR_NOERROR);
+    ASSERT_EQ(Write(hwo, *blk), MMSYSERR_NOERROR);
+    EXPECT_EQ(blk->header.dwFlags, WHDR_PREPARED | WHDR_INQUEUE);
+  }
+  ASSERT_TRUE(WaitForDone(3));
+  QTest::qWait(50);
+  const std::vector<std::pair<HWAVEOUT, WAVEHDR*>> expected = {
+      {hwo, &a.header}, {hwo, &b.header}, {hwo, &c.header}};
+  EXPECT_EQ(m_wnd.done, expected);
+  for (Block* blk : {&a, &b, &c}) {
+    EXPECT_EQ(blk->header.dwFlags, WHDR_PREPARED | WHDR_DONE);
+    EXPECT_EQ(Unprepare(hwo, *blk), MMSYSERR_NOERROR);
+    EXPECT_EQ(blk->header.dwFlags, WHDR_DONE);
+  }
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+  ASSERT_EQ(sinks.Count(), 1);
+  EXPECT_TRUE(sinks.Closed(0));
+  EXPECT_EQ(sinks.Samples(0), Joined({&a, &b, &c}));
+}
+
+TEST_F(WaveOutTest, ResetReturnsEveryQueuedBlockAtOnceInOrder) {
+  // At a hundredth of real speed a block plays for 9 s: it is still queued when reset.
+  WaveSinks sinks(0.01);
+  HWAVEOUT hwo = Open();
+  Block a(4000, 0), b(4000, 4000);
+  for (Block* blk : {&a, &b}) {
+    ASSERT_EQ(Prepare(hwo, *blk), MMSYSERR_NOERROR);
+    ASSERT_EQ(Write(hwo, *blk), MMSYSERR_NOERROR);
+  }
+  QTest::qWait(100);
+  EXPECT_TRUE(m_wnd.done.empty()) << "a block comes back only once played";
+  EXPECT_EQ(Unprepare(hwo, a), WAVERR_STILLPLAYING);
+  EXPECT_EQ(waveOutClose(hwo), WAVERR_STILLPLAYING);
+
+  EXPECT_EQ(waveOutReset(hwo), MMSYSERR_NOERROR);
+  EXPECT_EQ(a.header.dwFlags, WHDR_PREPARED | WHDR_DONE);
+  EXPECT_EQ(b.header.dwFlags, WHDR_PREPARED | WHDR_DONE);
+  EXPECT_EQ(sinks.Drops(0), 1);
+  EXPECT_LT(sinks.Samples(0).size(), a.samples.size() + b.samples.size());
+  ASSERT_TRUE(WaitForDone(2));
+  const std::vector<std::pair<HWAVEOUT, WAVEHDR*>> expected = {{hwo, &a.header}, {hwo, &b.header}};
+  EXPECT_EQ(m_wnd.done, expected);
+
+  EXPECT_EQ(Unprepare(hwo, a), MMSYSERR_NOERROR);
+  EXPECT_EQ(Unprepare(hwo, b), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+  QTest::qWait(50);
+  EXPECT_EQ(m_wnd.done.size(), 2u) << "nothing comes back twice";
+}
+
+TEST_F(WaveOutTest, DevicePlaysOnAfterAReset) {
+  WaveSinks sinks(4.0);
+  HWAVEOUT hwo = Open();
+  Block a(4000, 0), b(4000, 4000);
+  Prepare(hwo, a);
+  Write(hwo, a);
+  waveOutReset(hwo);
+  Write(hwo, a);
+  Prepare(hwo, b);
+  Write(hwo, b);
+  ASSERT_TRUE(WaitForDone(3));
+  const std::vector<short> samples = sinks.Samples(0);
+  ASSERT_GE(samples.size(), 8000u);
+  // Whatever the reset cut off, the last two blocks were played whole, in order.
+  const std::vector<short> tail(samples.end() - 8000, samples.end());
+  EXPECT_EQ(tail, Joined({&a, &b}));
+  Unprepare(hwo, a);
+  Unprepare(hwo, b);
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+}
+
+TEST_F(WaveOutTest, HeaderCallsCheckTheHeaderAndTheHandle) {
+  WaveSinks sinks(0.01);
+  HWAVEOUT hwo = Open();
+  Block a(4000, 0);
+  EXPECT_EQ(Write(hwo, a), WAVERR_UNPREPARED);
+  EXPECT_EQ(waveOutPrepareHeader(hwo, nullptr, sizeof(WAVEHDR)), MMSYSERR_INVALPARAM);
+  EXPECT_EQ(waveOutPrepareHeader(hwo, &a.header, sizeof(WAVEHDR) - 1), MMSYSERR_INVALPARAM);
+  EXPECT_EQ(Prepare(hwo, a), MMSYSERR_NOERROR);
+  EXPECT_EQ(Prepare(hwo, a), MMSYSERR_NOERROR) << "preparing twice is harmless";
+  EXPECT_EQ(Write(hwo, a), MMSYSERR_NOERROR);
+  EXPECT_EQ(Write(hwo, a), WAVERR_STILLPLAYING);
+  EXPECT_EQ(Prepare(hwo, a), WAVERR_STILLPLAYING);
+  EXPECT_EQ(Unprepare(hwo, a), WAVERR_STILLPLAYING);
+  EXPECT_EQ(waveOutReset(hwo), MMSYSERR_NOERROR);
+  EXPECT_EQ(Unprepare(hwo, a), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+
+  // The handle of a closed device, or one that never was, opens nothing.
+  for (HWAVEOUT stale : {hwo, static_cast<HWAVEOUT>(nullptr), reinterpret_cast<HWAVEOUT>(&a)}) {
+    EXPECT_EQ(Prepare(stale, a), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(Write(stale, a), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(Unprepare(stale, a), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(waveOutReset(stale), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(waveOutClose(stale), MMSYSERR_INVALHANDLE);
+  }
+  EXPECT_EQ(a.header.dwFlags, WHDR_DONE);
+}
+
+TEST_F(WaveOutTest, VanishedDeviceReturnsItsBlocksAndTakesNoMore) {
+  WaveSinks sinks(4.0);
+  sinks.VanishAfter(3000);
+  HWAVEOUT hwo = Open();
+  Block a(4000, 0), b(4000, 4000);
+  for (Block* blk : {&a, &b}) {
+    Prepare(hwo, *blk);
+    ASSERT_EQ(Write(hwo, *blk), MMSYSERR_NOERROR);
+  }
+  ASSERT_TRUE(WaitForDone(2));
+  EXPECT_EQ(a.header.dwFlags, WHDR_PREPARED | WHDR_DONE);
+  EXPECT_EQ(b.header.dwFlags, WHDR_PREPARED | WHDR_DONE);
+  EXPECT_EQ(Write(hwo, a), MMSYSERR_NODRIVER);
+  EXPECT_EQ(a.header.dwFlags, WHDR_PREPARED | WHDR_DONE) << "a refused block is not queued";
+  EXPECT_EQ(waveOutReset(hwo), MMSYSERR_NOERROR);
+  Unprepare(hwo, a);
+  Unprepare(hwo, b);
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+  EXPECT_EQ(sinks.Samples(0).size(), 3000u);
+  EXPECT_EQ(m_wnd.done.size(), 2u);
+}
+
+TEST_F(WaveOutTest, UnderrunsAreCounted) {
+  WaveSinks sinks;
+  HWAVEOUT hwo = Open();
+  Block a(4000, 0);
+  Prepare(hwo, a);
+  Write(hwo, a);
+  ASSERT_TRUE(WaitForDone(1));
+  const unsigned long nBefore = WaveOutUnderruns(hwo);
+  // The sink ran dry after the block; the next write finds that out.
+  QTest::qWait(20);
+  Write(hwo, a);
+  ASSERT_TRUE(WaitForDone(2));
+  EXPECT_EQ(WaveOutUnderruns(hwo), nBefore + 1);
+  Unprepare(hwo, a);
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+  EXPECT_EQ(WaveOutUnderruns(hwo), 0u);
+}
+
+TEST_F(WaveOutTest, DevicesPlayIndependently) {
+  WaveSinks sinks(4.0);
+  CompletionWnd other;
+  HWAVEOUT first = Open();
+  const WAVEFORMATEX format = Mono16();
+  HWAVEOUT second = nullptr;
+  ASSERT_EQ(waveOutOpen(&second, WAVE_MAPPER, &format,
+                        reinterpret_cast<DWORD_PTR>(other.GetSafeHwnd()), 0, CALLBACK_WINDOW),
+            MMSYSERR_NOERROR);
+  ASSERT_NE(first, second);
+  Block a(4000, 0), b(4000, 100);
+  Prepare(first, a);
+  Prepare(second, b);
+  Write(first, a);
+  Write(second, b);
+  ASSERT_TRUE(WaitForDone(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !other.done.empty(); }, kTimeoutMs));
+  Unprepare(first, a);
+  EXPECT_EQ(waveOutClose(first), MMSYSERR_NOERROR);
+  Write(second, b);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return other.done.size() == 2; }, kTimeoutMs));
+  EXPECT_EQ(other.done.back(), std::make_pair(second, &b.header));
+  Unprepare(second, b);
+  EXPECT_EQ(waveOutClose(second), MMSYSERR_NOERROR);
+  EXPECT_EQ(sinks.Samples(0), a.samples);
+  EXPECT_EQ(sinks.Samples(1), Joined({&b, &b}));
+  EXPECT_EQ(m_wnd.done.size(), 1u);
+}
+
+}  // namespace
