@@ -6,6 +6,9 @@
 IMPLEMENT_DYNCREATE(CKestView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CKestView, CScrollView)
+ON_COMMAND(ID_RUN, OnRun)
+ON_COMMAND(ID_STOP, OnStop)
+ON_MESSAGE(MM_WOM_DONE, OnWomDone)
 END_MESSAGE_MAP()
 
 CKestView::CKestView()
@@ -30,6 +33,9 @@ CKestView::CKestView()
   for (int nPoint = 1; nPoint <= kPoints; ++nPoint) DerivePoint(nPoint);
 }
 
-CKestView::~CKestView() {}
+// A playing view stops before its blocks and headers go, so the device never outlives them.
+CKestView::~CKestView() {
+  if (m_bPlaying == 1) OnStop();
+}
 
 BOOL CKestView::PreCreateWindow(CREATESTRUCT& cs) { return CView::PreCreateWindow(cs); }

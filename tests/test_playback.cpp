@@ -1,0 +1,270 @@
+// Playback in a real view window, played into in-memory sinks: run, stop and the refill on
+// every completion, the stream the device gets, and what closing a playing window does.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/MainFrm.h"
+#include "platform/framework/MDIFrameWnd.h"
+#include "res/resource.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/WaveSinks.h"
+#include "view/KestView.h"
+
+namespace {
+
+constexpr int kBlock = CKestView::kBlockSamples;
+constexpr int kTimeoutMs = 10000;
+using Samples = std::vector<short>;
+
+// The stream a view synthesizes from its present state, nBlocks blocks long.
+Samples Synthesize(CKestView& view, int nBlocks) {
+  Samples out(static_cast<std::size_t>(nBlocks) * kBlock);
+  for (int b = 0; b < nBlocks; ++b) view.SynthesizeBlock(out.data() + b * kBlock);
+  return out;
+}
+
+// A view off screen with the section states of another and the source at phase 0.
+std::unique_ptr<CKestView> RestartedFrom(const CKestView& playing) {
+  auto view = std::make_unique<CKestView>();
+  std::memcpy(view->m_dStateX, playing.m_dStateX, sizeof view->m_dStateX);
+  std::memcpy(view->m_dStateY, playing.m_dStateY, sizeof view->m_dStateY);
+  view->m_dPhase = 0.0;
+  return view;
+}
+
+// The bytes of everything playback owns in a view, to see that nothing changed.
+std::vector<char> PlaybackState(const CKestView& v) {
+  std::vector<char> bytes;
+  auto add = [&bytes](const void* p, std::size_t n) {
+    const char* c = static_cast<const char*>(p);
+    bytes.insert(bytes.end(), c, c + n);
+  };
+  add(&v.m_dPhase, sizeof v.m_dPhase);
+  add(&v.m_bPlaying, sizeof v.m_bPlaying);
+  add(&v.m_hWaveOut, sizeof v.m_hWaveOut);
+  add(v.m_dStateX, sizeof v.m_dStateX);
+  add(v.m_dStateY, sizeof v.m_dStateY);
+  add(v.m_sWaveBuf, sizeof v.m_sWaveBuf);
+  add(v.m_WaveHdr, sizeof v.m_WaveHdr);
+  return bytes;
+}
+
+// Counts the messages posted to a window as they are delivered.
+class PostedMessageCounter : public QObject {
+ public:
+  explicit PostedMessageCounter(QWidget* pWidget) { pWidget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() >= QEvent::User && event->type() <= QEvent::MaxUser) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+class PlaybackTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartApp());
+    m_pView = ActiveView();
+    ASSERT_NE(m_pView, nullptr);
+  }
+  // Sends a command straight to the view's frame, without letting events in afterwards.
+  void Send(UINT id) { MainFrame()->SendMessage(WM_COMMAND, id); }
+  std::size_t TapeBlocks(int nSink) const { return m_sinks.Samples(nSink).size() / kBlock; }
+  bool WaitForBlocks(int nSink, std::size_t nBlocks) {
+    return QTest::qWaitFor([&] { return m_sinks.Count() > nSink && TapeBlocks(nSink) >= nBlocks; },
+                           kTimeoutMs);
+  }
+
+  WaveSinks m_sinks{4.0};
+  CKestView* m_pView = nullptr;
+};
+
+TEST_F(PlaybackTest, StopWithoutRunAndASecondStopDoNothing) {
+  const std::vector<char> before = PlaybackState(*m_pView);
+  Command(ID_STOP);
+  EXPECT_EQ(m_sinks.Made(), 0);
+  EXPECT_EQ(PlaybackState(*m_pView), before);
+
+  Command(ID_RUN);
+  ASSERT_TRUE(WaitForBlocks(0, 3));
+  Command(ID_STOP);
+  EXPECT_EQ(m_pView->m_bPlaying, 0);
+  EXPECT_EQ(m_sinks.Drops(0), 1);
+  EXPECT_TRUE(m_sinks.Closed(0));
+
+  const std::vector<char> stopped = PlaybackState(*m_pView);
+  const Samples tape = m_sinks.Samples(0);
+  Command(ID_STOP);
+  EXPECT_EQ(PlaybackState(*m_pView), stopped);
+  EXPECT_EQ(m_sinks.Made(), 1);
+  EXPECT_EQ(m_sinks.Drops(0), 1);
+  EXPECT_EQ(m_sinks.Samples(0), tape);
+}
+
+TEST_F(PlaybackTest, FirstRunStartsTheStreamAtPhaseZero) {
+  Send(ID_RUN);
+  ASSERT_EQ(m_pView->m_bPlaying, 1);
+  EXPECT_EQ(m_pView->m_sWaveBuf[0][0], 0);
+  ASSERT_TRUE(WaitForBlocks(0, 1));
+  EXPECT_EQ(m_sinks.Samples(0)[0], 0);
+  const WAVEFORMATEX& f = m_pView->m_wfx;
+  EXPECT_EQ(f.wFormatTag, WAVE_FORMAT_PCM);
+  EXPECT_EQ(f.nChannels, 1);
+  EXPECT_EQ(f.nSamplesPerSec, 44100u);
+  EXPECT_EQ(f.nAvgBytesPerSec, 88200u);
+  EXPECT_EQ(f.nBlockAlign, 2);
+  EXPECT_EQ(f.wBitsPerSample, 16);
+}
+
+TEST_F(PlaybackTest, TheDeviceGetsExactlyTheSynthesizedBlocksInOrder) {
+  Command(ID_RUN);
+  ASSERT_TRUE(WaitForBlocks(0, 20));
+  Command(ID_STOP);
+  const Samples tape = m_sinks.Samples(0);
+  CKestView reference;
+  const Samples expected = Synthesize(reference, static_cast<int>(tape.size() / kBlock) + 1);
+  ASSERT_GE(tape.size(), 20u * kBlock);
+  EXPECT_TRUE(std::equal(tape.begin(), tape.end(), expected.begin()))
+      << "the device got something else than the stream, or a block twice or out of order";
+}
+
+TEST_F(PlaybackTest, RunDuringPlaybackRestartsOnlyThePhase) {
+  Command(ID_RUN);
+  ASSERT_TRUE(WaitForBlocks(0, 3));
+  const HWAVEOUT device = m_pView->m_hWaveOut;
+  const std::unique_ptr<CKestView> restarted = RestartedFrom(*m_pView);
+  Send(ID_RUN);
+  EXPECT_EQ(m_pView->m_dPhase, 0.0);
+  EXPECT_EQ(m_pView->m_bPlaying, 1);
+  EXPECT_EQ(m_pView->m_hWaveOut, device);
+  for (const WAVEHDR& hdr : m_pView->m_WaveHdr) {
+    EXPECT_TRUE(hdr.dwFlags & WHDR_PREPARED);
+    EXPECT_NE(hdr.dwFlags & WHDR_INQUEUE ? 1 : 0, hdr.dwFlags & WHDR_DONE ? 1 : 0);
+  }
+  const std::size_t nAtRun = TapeBlocks(0);
+  ASSERT_TRUE(WaitForBlocks(0, nAtRun + 4));
+  Command(ID_STOP);
+  EXPECT_EQ(m_sinks.Made(), 1);
+
+  // The stream goes on unbroken up to a block boundary, and from there starts again at
+  // phase 0 with the sections as they were.
+  const Samples tape = m_sinks.Samples(0);
+  CKestView fresh;
+  const Samples before = Synthesize(fresh, static_cast<int>(tape.size() / kBlock) + 1);
+  const auto diverge = std::mismatch(tape.begin(), tape.end(), before.begin()).first;
+  ASSERT_NE(diverge, tape.end());
+  const std::size_t nRestart = static_cast<std::size_t>(diverge - tape.begin());
+  EXPECT_EQ(nRestart % kBlock, 0u);
+  EXPECT_GE(nRestart, 3u * kBlock);
+  EXPECT_LE(nRestart, (nAtRun + 2) * kBlock) << "the restart waits for no more than the queue";
+  const Samples after = Synthesize(*restarted, 4);
+  ASSERT_GE(tape.size() - nRestart, static_cast<std::size_t>(kBlock));
+  const std::size_t nCompared = std::min(tape.size() - nRestart, after.size());
+  EXPECT_TRUE(std::equal(diverge, diverge + static_cast<long>(nCompared), after.begin()));
+}
+
+TEST_F(PlaybackTest, CompletionsAfterAStopAreIgnored) {
+  Command(ID_RUN);
+  ASSERT_TRUE(WaitForBlocks(0, 3));
+  PostedMessageCounter completions(m_pView->GetSafeHwnd());
+  Send(ID_STOP);
+  for (const WAVEHDR& hdr : m_pView->m_WaveHdr) EXPECT_EQ(hdr.dwFlags, WHDR_DONE);
+  const std::vector<char> stopped = PlaybackState(*m_pView);
+  const Samples tape = m_sinks.Samples(0);
+  ProcessEvents();
+  QTest::qWait(50);
+  EXPECT_GE(completions.count, 2) << "the reset returns both blocks";
+  EXPECT_EQ(PlaybackState(*m_pView), stopped) << "no synthesis, no header call";
+  EXPECT_EQ(m_sinks.Samples(0), tape);
+  EXPECT_EQ(m_sinks.Made(), 1);
+}
+
+TEST_F(PlaybackTest, RunStopRunPrimesFromPhaseZeroWhileTheSectionsRingOn) {
+  Command(ID_RUN);
+  ASSERT_TRUE(WaitForBlocks(0, 3));
+  Send(ID_STOP);
+  const std::unique_ptr<CKestView> restarted = RestartedFrom(*m_pView);
+  const Samples primed = Synthesize(*restarted, 2);
+  CKestView atRest;
+  ASSERT_NE(primed, Synthesize(atRest, 2)) << "the sections still ring";
+
+  Send(ID_RUN);
+  ASSERT_EQ(m_pView->m_bPlaying, 1);
+  EXPECT_TRUE(std::equal(primed.begin(), primed.begin() + kBlock, m_pView->m_sWaveBuf[0]));
+  EXPECT_TRUE(std::equal(primed.begin() + kBlock, primed.end(), m_pView->m_sWaveBuf[1]));
+  ASSERT_TRUE(WaitForBlocks(1, 2));
+  const Samples tape = m_sinks.Samples(1);
+  EXPECT_TRUE(std::equal(primed.begin(), primed.end(), tape.begin()));
+  EXPECT_EQ(m_sinks.Made(), 2);
+  EXPECT_TRUE(m_sinks.Closed(0));
+}
+
+TEST_F(PlaybackTest, DeviceThatDoesNotOpenLeavesTheViewStopped) {
+  for (MMRESULT refusal : {MMSYSERR_NODRIVER, WAVERR_BADFORMAT, MMSYSERR_ALLOCATED}) {
+    m_sinks.Refuse(refusal);
+    m_pView->m_dPhase = 1.0;
+    Command(ID_RUN);
+    EXPECT_EQ(m_pView->m_bPlaying, 0);
+    EXPECT_EQ(m_pView->m_dPhase, 0.0);
+    const std::vector<char> stopped = PlaybackState(*m_pView);
+    Command(ID_STOP);
+    EXPECT_EQ(PlaybackState(*m_pView), stopped);
+  }
+  EXPECT_EQ(m_sinks.Made(), 3);
+  EXPECT_EQ(m_sinks.Count(), 0);
+}
+
+TEST_F(PlaybackTest, PlaybackGoesOnWhileAModalDialogIsOpen) {
+  Command(ID_RUN);
+  ASSERT_TRUE(WaitForBlocks(0, 2));
+  const std::size_t nBefore = TapeBlocks(0);
+  QDialog dialog(MainFrame()->m_hWnd);
+  QTimer poll;
+  bool bRefilled = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    // Two blocks are queued at any time: more than two new ones need refills.
+    bRefilled = TapeBlocks(0) >= nBefore + 4;
+    if (bRefilled) dialog.accept();
+  });
+  QTimer::singleShot(kTimeoutMs, &dialog, &QDialog::reject);
+  poll.start(5);
+  dialog.exec();
+  EXPECT_TRUE(bRefilled);
+  Command(ID_STOP);
+}
+
+TEST_F(PlaybackTest, ClosingAPlayingWindowOrTheApplicationClosesTheDevice) {
+  Command(ID_RUN);
+  Command(ID_FILE_NEW);
+  ASSERT_EQ(Children().size(), 2u);
+  CKestView* second = ActiveView();
+  ASSERT_NE(second, m_pView);
+  Command(ID_RUN);
+  ASSERT_TRUE(WaitForBlocks(1, 2));
+  ASSERT_EQ(m_sinks.Count(), 2);
+
+  for (CMDIChildWnd* child : Children()) {
+    if (ViewOf(child) == m_pView) child->SendMessage(WM_CLOSE);
+  }
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_TRUE(m_sinks.Closed(0));
+  EXPECT_EQ(m_sinks.Drops(0), 1);
+  EXPECT_FALSE(m_sinks.Closed(1));
+  const std::size_t nSecond = TapeBlocks(1);
+  EXPECT_TRUE(WaitForBlocks(1, nSecond + 3)) << "the other window plays on";
+
+  StopApp();
+  EXPECT_TRUE(m_sinks.Closed(1));
+  EXPECT_EQ(m_sinks.Drops(1), 1);
+}
+
+}  // namespace
