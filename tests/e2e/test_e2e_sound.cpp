@@ -1,0 +1,75 @@
+// The real program on the test sound server: what it plays when the user chooses run, as the
+// null sink's monitor records it, and its end when closed while playing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "tests/e2e/E2eSession.h"
+#include "tests/support/SoundRecorder.h"
+#include "tests/support/StreamMatch.h"
+#include "view/KestView.h"
+
+namespace {
+
+constexpr int kBlock = CKestView::kBlockSamples;
+constexpr long kRate = 44100;
+
+// What a new window plays: its defaults through the synthesis, nBlocks long.
+std::vector<short> DefaultStream(int nBlocks) {
+  CKestView view;
+  std::vector<short> stream(static_cast<std::size_t>(nBlocks) * kBlock);
+  for (int b = 0; b < nBlocks; ++b) view.SynthesizeBlock(stream.data() + b * kBlock);
+  return stream;
+}
+
+bool SilentFrom(const std::vector<short>& s, long nFrom) {
+  return std::all_of(s.begin() + std::min<long>(nFrom, static_cast<long>(s.size())), s.end(),
+                     [](short v) { return v == 0; });
+}
+
+class E2eSound : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KEST_REQUIRE_E2E_DISPLAY();
+    KEST_REQUIRE_SOUND_SERVER();
+    ASSERT_TRUE(m_recorder.Start());
+    ASSERT_TRUE(m_app.Start());
+    m_app.Focus(m_app.MainWindow());
+  }
+
+  SoundRecorder m_recorder;
+  E2eSession m_app;
+};
+
+TEST_F(E2eSound, RunPlaysTheSynthesizedStreamUntilStop) {
+  m_app.Key(QStringLiteral("alt+r"));
+  E2eSession::Settle(2600);
+  m_app.Key(QStringLiteral("alt+e"));
+  E2eSession::Settle(500);
+  m_recorder.Stop();
+
+  const std::vector<short> recording = m_recorder.Samples();
+  const StreamMatch m = FindStream(recording, DefaultStream(80), 0, kBlock);
+  ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
+  EXPECT_GE(m.nLength, 2 * kRate) << "the stream broke off after " << m.nLength << " samples";
+  EXPECT_TRUE(SilentFrom(recording, m.nRecord + m.nLength)) << "sound after the stop";
+}
+
+TEST_F(E2eSound, ExitWhilePlayingEndsTheSoundAndTheProgram) {
+  m_app.Key(QStringLiteral("alt+r"));
+  E2eSession::Settle(1000);
+  m_app.Key(QStringLiteral("alt+f"));
+  m_app.Key(QStringLiteral("x"));
+  EXPECT_EQ(m_app.WaitForExit(5000), 0);
+  E2eSession::Settle(300);
+  m_recorder.Stop();
+
+  const std::vector<short> recording = m_recorder.Samples();
+  const StreamMatch m = FindStream(recording, DefaultStream(40), 0, kBlock);
+  ASSERT_GE(m.nRecord, 0);
+  EXPECT_GE(m.nLength, kRate / 2);
+  EXPECT_TRUE(SilentFrom(recording, m.nRecord + m.nLength));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// SoundRecorder: parec writing raw samples to a file in a temporary directory.
+#include "tests/support/SoundRecorder.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <cstring>
+
+QString SoundRecorder::Sink() { return qEnvironmentVariable("KEST_E2E_SINK"); }
+
+SoundRecorder::SoundRecorder() : m_path(m_dir.filePath(QStringLiteral("monitor.raw"))) {}
+
+SoundRecorder::~SoundRecorder() { Stop(); }
+
+bool SoundRecorder::Start() {
+  if (Sink().isEmpty()) return false;
+  // A short latency keeps the null sink from running far ahead of the clock, so that a new
+  // stream is mixed in at once and only its first few milliseconds miss the monitor.
+  m_parec.start(QStringLiteral("parec"),
+                {QStringLiteral("--device=") + Sink() + QStringLiteral(".monitor"),
+                 QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                 QStringLiteral("--rate=44100"), QStringLiteral("--raw"),
+                 QStringLiteral("--latency-msec=10"), m_path});
+  if (!m_parec.waitForStarted(5000)) return false;
+  QElapsedTimer t;
+  t.start();
+  while (Count() < 4410) {
+    if (t.elapsed() > 10000 || m_parec.state() != QProcess::Running) return false;
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+void SoundRecorder::Stop() {
+  if (m_parec.state() == QProcess::NotRunning) return;
+  m_parec.terminate();
+  if (!m_parec.waitForFinished(3000)) {
+    m_parec.kill();
+    m_parec.waitForFinished(3000);
+  }
+}
+
+long SoundRecorder::Count() const {
+  return static_cast<long>(QFileInfo(m_path).size() / static_cast<qint64>(sizeof(short)));
+}
+
+std::vector<short> SoundRecorder::Samples() const {
+  QFile file(m_path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  std::vector<short> samples(static_cast<std::size_t>(bytes.size()) / sizeof(short));
+  std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(short));
+  return samples;
+}

@@ -1,0 +1,48 @@
+// FindStream: every sound in the recording, tried against the stream's entry points that
+// begin with the same two samples.
+#include "tests/support/StreamMatch.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace {
+
+long MatchingRun(const std::vector<short>& a, long i, const std::vector<short>& b, long j) {
+  long n = 0;
+  const long nMax = std::min(static_cast<long>(a.size()) - i, static_cast<long>(b.size()) - j);
+  while (n < nMax && a[i + n] == b[j + n]) ++n;
+  return n;
+}
+
+std::uint32_t Key(const std::vector<short>& s, long i) {
+  return static_cast<std::uint32_t>(static_cast<std::uint16_t>(s[i])) << 16 |
+         static_cast<std::uint16_t>(s[i + 1]);
+}
+
+}  // namespace
+
+StreamMatch FindStream(const std::vector<short>& recording, const std::vector<short>& stream,
+                       long nFrom, long nMaxStreamStart, long nMinLength) {
+  std::unordered_multimap<std::uint32_t, long> entries;
+  const long nEntries = std::min(nMaxStreamStart + 1, static_cast<long>(stream.size()) - 1);
+  for (long j = 0; j < nEntries; ++j) entries.emplace(Key(stream, j), j);
+
+  const long nRecording = static_cast<long>(recording.size());
+  for (long i = nFrom; i + 1 < nRecording; ++i) {
+    if (recording[i] == 0) continue;
+    const auto [first, last] = entries.equal_range(Key(recording, i));
+    for (auto it = first; it != last; ++it) {
+      const long j = it->second;
+      const long n = MatchingRun(recording, i, stream, j);
+      if (n < nMinLength) continue;
+      // Silence before the stream hides its own leading zeros: take them in.
+      long nBack = 0;
+      while (nBack < std::min(i - nFrom, j) && recording[i - nBack - 1] == stream[j - nBack - 1]) {
+        ++nBack;
+      }
+      return StreamMatch{i - nBack, j - nBack, n + nBack};
+    }
+  }
+  return {};
+}

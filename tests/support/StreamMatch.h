@@ -1,0 +1,18 @@
+// Finding a synthesized stream in a recording of the sound server's monitor: where it
+// starts and how far it runs sample for sample. The monitor may miss the first milliseconds
+// of a stream (the server mixes a new stream in a little late), so the match may begin a
+// little way into the stream.
+#pragma once
+
+#include <vector>
+
+struct StreamMatch {
+  long nRecord = -1;  // recording index of the first matched sample; -1 if none
+  long nStream = 0;   // stream index of that sample
+  long nLength = 0;   // samples that match from there on, in order, without a gap
+};
+
+// The first place at or after nFrom where the recording follows the stream for at least
+// nMinLength samples, the stream entering no later than nMaxStreamStart.
+StreamMatch FindStream(const std::vector<short>& recording, const std::vector<short>& stream,
+                       long nFrom, long nMaxStreamStart, long nMinLength = 441);
