@@ -6,6 +6,7 @@
 IMPLEMENT_DYNCREATE(CKestView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CKestView, CScrollView)
+ON_COMMAND(ID_SETTINGS, OnSettings)
 END_MESSAGE_MAP()
 
 CKestView::CKestView()
