@@ -180,20 +180,22 @@ TEST_F(DialogTest, LabelsShowTheirWholeTextAndOverlapNoOtherControl) {
 
 TEST_F(DialogTest, TabOrderIsTemplateOrderAndTheFirstTabStopHasTheFocus) {
   CSettingsDlg dlg;
+  dlg.m_bEnable1 = dlg.m_bEnable2 = dlg.m_bEnable3 = dlg.m_bEnable4 = dlg.m_bEnable5 = 1;
   WhenDialogOpens open([&](DialogDriver& d) {
     EXPECT_TRUE(d.HasFocus(IDC_ENABLE1));
+    // Tab walks the tab stops in template order and comes back round.
     std::vector<int> order;
-    QWidget* w = d.Widget()->focusWidget();
-    do {
-      if ((w->focusPolicy() & Qt::TabFocus) != 0 && CWnd::FromHandle(w) != nullptr) {
-        order.push_back(CWnd::FromHandle(w)->GetDlgCtrlID());
-      }
-      w = w->nextInFocusChain();
-    } while (w != d.Widget()->focusWidget());
+    for (int i = 0; i < 22; ++i) {
+      QWidget* focus = d.Widget()->focusWidget();
+      ASSERT_NE(focus, nullptr);
+      order.push_back(CWnd::FromHandle(focus) ? CWnd::FromHandle(focus)->GetDlgCtrlID() : 0);
+      d.Press(Qt::Key_Tab);
+    }
     const std::vector<int> expected = {
-        IDC_ENABLE1, IDC_FREQ1,     IDC_GAIN1,   IDC_ENABLE2, IDC_FREQ2, IDC_GAIN2,   IDC_ENABLE3,
-        IDC_FREQ3,   IDC_GAIN3,     IDC_ENABLE4, IDC_FREQ4,   IDC_GAIN4, IDC_ENABLE5, IDC_FREQ5,
-        IDC_GAIN5,   IDC_WAVE_FREQ, IDC_DUTY,    IDC_RISE,    IDC_FALL,  IDOK,        IDCANCEL};
+        IDC_ENABLE1, IDC_FREQ1, IDC_GAIN1, IDC_ENABLE2,   IDC_FREQ2, IDC_GAIN2,
+        IDC_ENABLE3, IDC_FREQ3, IDC_GAIN3, IDC_ENABLE4,   IDC_FREQ4, IDC_GAIN4,
+        IDC_ENABLE5, IDC_FREQ5, IDC_GAIN5, IDC_WAVE_FREQ, IDC_DUTY,  IDC_RISE,
+        IDC_FALL,    IDOK,      IDCANCEL,  IDC_ENABLE1};
     EXPECT_EQ(order, expected);
     d.Click(IDCANCEL);
   });
