@@ -10,6 +10,7 @@ source scripts/test-env.sh
 start_test_servers
 trap stop_test_servers EXIT
 
+export KEST_E2E_REQUIRED=1
 bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON
 (cd build-ci && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 

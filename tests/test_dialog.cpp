@@ -101,7 +101,7 @@ int Px(int n, int base, int div) { return (n * base + div / 2) / div; }
 TEST_F(DialogTest, SettingsDialogStandsAsItsTemplateInTheDialogFont) {
   const DialogResource& res = *AfxFindDialog(IDD_SETTINGS);
   CSettingsDlg dlg;
-  WhenDialogOpens open([&](DialogDriver& d) {
+  WhenDialogOpens([&](DialogDriver& d) {
     QDialog* w = d.Widget();
     EXPECT_EQ(w->windowTitle().toStdString(), "設定");
     EXPECT_EQ(QFontInfo(w->font()).family().toStdString(), "Noto Sans CJK JP");
@@ -158,7 +158,7 @@ TEST_F(DialogTest, SettingsDialogStandsAsItsTemplateInTheDialogFont) {
 
 TEST_F(DialogTest, LabelsShowTheirWholeTextAndOverlapNoOtherControl) {
   CSettingsDlg dlg;
-  WhenDialogOpens open([&](DialogDriver& d) {
+  WhenDialogOpens([&](DialogDriver& d) {
     const auto controls = d.Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* c : controls) {
       auto* label = qobject_cast<QLabel*>(c);
@@ -181,7 +181,7 @@ TEST_F(DialogTest, LabelsShowTheirWholeTextAndOverlapNoOtherControl) {
 TEST_F(DialogTest, TabOrderIsTemplateOrderAndTheFirstTabStopHasTheFocus) {
   CSettingsDlg dlg;
   dlg.m_bEnable1 = dlg.m_bEnable2 = dlg.m_bEnable3 = dlg.m_bEnable4 = dlg.m_bEnable5 = 1;
-  WhenDialogOpens open([&](DialogDriver& d) {
+  WhenDialogOpens([&](DialogDriver& d) {
     EXPECT_TRUE(d.HasFocus(IDC_ENABLE1));
     // Tab walks the tab stops in template order and comes back round.
     std::vector<int> order;
@@ -204,7 +204,7 @@ TEST_F(DialogTest, TabOrderIsTemplateOrderAndTheFirstTabStopHasTheFocus) {
 
 TEST_F(DialogTest, AboutBoxShowsNameVersionNoticeAndIcon) {
   CAboutDlg dlg;
-  WhenDialogOpens open([&](DialogDriver& d) {
+  WhenDialogOpens([&](DialogDriver& d) {
     EXPECT_EQ(d.Widget()->windowTitle().toStdString(), "ﾊﾞｰｼﾞｮﾝ情報(Kest)");
     QStringList texts;
     const QLabel* icon = nullptr;
@@ -235,7 +235,7 @@ TEST_F(DialogTest, EnterClicksTheDefaultButtonWhileEscapeAndTheCloseBoxCancel) {
   };
   for (const auto& c : cases) {
     CAboutDlg dlg;
-    WhenDialogOpens open(c.act);
+    WhenDialogOpens(c.act);
     EXPECT_EQ(dlg.DoModal(), c.result) << c.way;
   }
 }
@@ -248,7 +248,7 @@ TEST_F(DialogTest, EnterInAnEditOrOnCancelGoesToTheRightButton) {
   for (const auto& c : cases) {
     CSettingsDlg dlg;
     dlg.m_bEnable1 = 1;
-    WhenDialogOpens open([&](DialogDriver& d) {
+    WhenDialogOpens([&](DialogDriver& d) {
       d.Control(c.focus)->setFocus(Qt::TabFocusReason);
       d.Press(Qt::Key_Return);
     });
@@ -259,7 +259,7 @@ TEST_F(DialogTest, EnterInAnEditOrOnCancelGoesToTheRightButton) {
 TEST_F(DialogTest, AboutCommandOpensTheAboutBox) {
   ASSERT_TRUE(StartApp());
   bool opened = false;
-  WhenDialogOpens open([&](DialogDriver& d) {
+  WhenDialogOpens([&](DialogDriver& d) {
     opened = d.Widget()->windowTitle() == QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報(Kest)");
     EXPECT_EQ(d.Widget()->parentWidget(), MainFrame()->m_hWnd);
     d.Click(IDOK);

@@ -69,7 +69,7 @@ using SettingsDialogTest = AppFixture;
 
 TEST_F(SettingsDialogTest, NewViewShowsItsDefaultsWithPoints2To5GreyedButFilled) {
   ASSERT_TRUE(StartApp());
-  WhenDialogOpens open([](DialogDriver& d) {
+  WhenDialogOpens([](DialogDriver& d) {
     EXPECT_TRUE(d.IsChecked(IDC_ENABLE1));
     EXPECT_EQ(d.Text(IDC_FREQ1), "1000");
     EXPECT_EQ(d.Text(IDC_GAIN1), "10");
@@ -97,7 +97,7 @@ TEST_F(SettingsDialogTest, NewViewShowsItsDefaultsWithPoints2To5GreyedButFilled)
 TEST_F(SettingsDialogTest, EnableBoxGreysAndEnablesItsEditsAndReformatsEveryEdit) {
   CSettingsDlg dlg;
   LoadDefaults(dlg, false);
-  WhenDialogOpens open([](DialogDriver& d) {
+  WhenDialogOpens([](DialogDriver& d) {
     d.Type(IDC_FREQ1, "1e3");
     d.Type(IDC_WAVE_FREQ, " 440.50 ");
     d.Click(IDC_ENABLE3);
@@ -164,7 +164,7 @@ TEST_F(SettingsDialogTest, OkAcceptsBoundsAndRefusesWhatLiesOutsideOrIsNoNumber)
     CSettingsDlg dlg;
     LoadDefaults(dlg, true);
     ExpectMessageBoxes boxes;
-    WhenDialogOpens open([&](DialogDriver& d) {
+    WhenDialogOpens([&](DialogDriver& d) {
       d.Type(c.id, c.text);
       d.Click(IDOK);
       if (c.report == nullptr) return;
@@ -207,7 +207,7 @@ TEST_F(SettingsDialogTest, OkReportsTheFirstFailingFieldInExchangeOrder) {
     CSettingsDlg dlg;
     LoadDefaults(dlg, true);
     ExpectMessageBoxes boxes;
-    WhenDialogOpens open([&](DialogDriver& d) {
+    WhenDialogOpens([&](DialogDriver& d) {
       for (const auto& [id, text] : c.typed) d.Type(id, text);
       d.Click(IDOK);
       EXPECT_TRUE(d.IsOpen());
@@ -223,7 +223,7 @@ TEST_F(SettingsDialogTest, GreyedEditKeepsItsOutOfRangeNumberAndBlocksOk) {
   CSettingsDlg dlg;
   LoadDefaults(dlg, false);
   ExpectMessageBoxes boxes;
-  WhenDialogOpens open([&](DialogDriver& d) {
+  WhenDialogOpens([&](DialogDriver& d) {
     d.Click(IDC_ENABLE3);
     d.Type(IDC_FREQ3, "20000");
     d.Click(IDC_ENABLE3);
@@ -248,7 +248,7 @@ TEST_F(SettingsDialogTest, ClickDuringAFailingFieldTakesEffectAndRestoresLaterFi
   CSettingsDlg dlg;
   LoadDefaults(dlg, false);
   ExpectMessageBoxes boxes;
-  WhenDialogOpens open([&](DialogDriver& d) {
+  WhenDialogOpens([&](DialogDriver& d) {
     d.Type(IDC_FREQ1, "12x");
     d.Type(IDC_GAIN1, "7");
     d.Click(IDC_ENABLE2);
@@ -268,7 +268,7 @@ TEST_F(SettingsDialogTest, DisabledPointIsValidatedAndReturnedLikeTheOthers) {
   LoadDefaults(dlg, false);
   dlg.m_dFreq4 = 250.0;
   dlg.m_dGain4 = -3.0;
-  WhenDialogOpens open([](DialogDriver& d) { d.Click(IDOK); });
+  WhenDialogOpens([](DialogDriver& d) { d.Click(IDOK); });
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.m_dFreq4, 250.0);
   EXPECT_EQ(dlg.m_dGain4, -3.0);
@@ -277,7 +277,7 @@ TEST_F(SettingsDialogTest, DisabledPointIsValidatedAndReturnedLikeTheOthers) {
   LoadDefaults(bad, false);
   bad.m_dGain5 = 80.0;
   ExpectMessageBoxes boxes;
-  WhenDialogOpens refused([](DialogDriver& d) {
+  WhenDialogOpens([](DialogDriver& d) {
     d.Click(IDOK);
     EXPECT_TRUE(d.IsOpen());
     d.Click(IDCANCEL);
@@ -295,7 +295,7 @@ TEST_F(SettingsDialogTest, CancelEscapeAndCloseBoxReturnWithoutReadingAnything) 
   for (const auto& leave : ways) {
     CSettingsDlg dlg;
     LoadDefaults(dlg, false);
-    WhenDialogOpens open([&](DialogDriver& d) {
+    WhenDialogOpens([&](DialogDriver& d) {
       d.Click(IDC_ENABLE4);
       d.Type(IDC_FREQ1, "abc");
       d.Type(IDC_DUTY, "7");
@@ -317,7 +317,7 @@ class SettingsCommandTest : public AppFixture {
   }
   // Chooses the settings command with the user's actions in the dialog.
   void Settings(std::function<void(DialogDriver&)> actions) {
-    WhenDialogOpens open(std::move(actions));
+    WhenDialogOpens(std::move(actions));
     Command(ID_SETTINGS);
   }
   // Per-point values of point n, entered and derived.

@@ -1,19 +1,270 @@
-// The application shell: start-up, windows, titles, documents.
+// The application shell: start-up, frames and titles, menus, toolbar, status bar, command
+// routing and keys, windows on one document.
 #include <gtest/gtest.h>
 
-#include <QWidget>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
 
 #include "app/MainFrm.h"
+#include "platform/framework/Accelerators.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/MenuBar.h"
+#include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "view/KestView.h"
 
+namespace {
+
+std::vector<std::string> BarTexts(CMainFrame* frame) {
+  std::vector<std::string> texts;
+  for (QAction* a : frame->MenuBar()->Bar()->actions()) texts.push_back(a->text().toStdString());
+  return texts;
+}
+
+QMenu* BarMenu(CMainFrame* frame, const std::string& text) {
+  for (QAction* a : frame->MenuBar()->Bar()->actions()) {
+    if (a->text().toStdString() == text) return a->menu();
+  }
+  return nullptr;
+}
+
+QAction* MenuItem(QMenu* menu, const std::string& text) {
+  for (QAction* a : menu->actions()) {
+    if (a->text().toStdString() == text) return a;
+  }
+  return nullptr;
+}
+
+// Opens a popup's state as the user would see it when it drops down.
+void Refresh(CMainFrame* frame, QMenu* menu) { frame->MenuBar()->UpdatePopup(menu); }
+
+std::string Title(CWnd* wnd) { return wnd->m_hWnd->windowTitle().toStdString(); }
+
+}  // namespace
+
 using ShellTest = AppFixture;
 
-TEST_F(ShellTest, StartsWithOneDocumentWindow) {
+TEST_F(ShellTest, StartsWithOneDocumentWindowInTheDefaultState) {
   ASSERT_TRUE(StartApp());
   ASSERT_EQ(Children().size(), 1u);
-  EXPECT_EQ(MainFrame()->m_hWnd->windowTitle().toStdString(), "Kest - Kest1");
+  EXPECT_EQ(Title(MainFrame()), "Kest - Kest1");
+  EXPECT_EQ(Title(Children()[0]), "Kest1");
   CKestView* view = ActiveView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->m_bResponsePlot, 1);
+  EXPECT_EQ(view->m_bWavePlot, 0);
+  EXPECT_EQ(view->m_bSpectrumPlot, 0);
+  EXPECT_EQ(view->m_ptPlot.GetSize(), 0);
+  EXPECT_EQ(view->m_bPlaying, 0);
+  EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), "ﾚﾃﾞｨ");
+  EXPECT_TRUE(MainFrame()->m_wndToolBar.IsShown());
+  EXPECT_TRUE(MainFrame()->m_wndStatusBar.IsShown());
+}
+
+TEST_F(ShellTest, ToolbarAndStatusBarAreBuiltFromTheirResources) {
+  ASSERT_TRUE(StartApp());
+  const std::vector<UINT> expected = {ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_SAVE, 0,
+                                      ID_EDIT_CUT,   ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+                                      ID_FILE_PRINT, ID_APP_ABOUT};
+  EXPECT_EQ(MainFrame()->m_wndToolBar.Buttons(), expected);
+  QToolBar* bar = MainFrame()->m_wndToolBar.ToolBar();
+  EXPECT_EQ(bar->iconSize(), QSize(16, 15));
+  EXPECT_EQ(bar->allowedAreas(), Qt::AllToolBarAreas);
+  EXPECT_EQ(bar->actions()[0]->toolTip().toStdString(), "新規ﾌｧｲﾙ");
+  EXPECT_EQ(bar->actions()[5]->toolTip().toStdString(), "ｺﾋﾟ-");
+  EXPECT_EQ(MainFrame()->m_wndToolBar.GetBarStyle() & 0x34u, 0x34u);
+
+  CStatusBar& status = MainFrame()->m_wndStatusBar;
+  ASSERT_EQ(status.GetCount(), 5);
+  EXPECT_EQ(status.CommandToIndex(ID_SEPARATOR), 0);
+  EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_KANA), 1);
+  EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_CAPS), 2);
+  EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_NUM), 3);
+  EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_SCRL), 4);
+}
+
+TEST_F(ShellTest, MenuBarFollowsTheActiveDocumentWindow) {
+  ASSERT_TRUE(StartApp());
+  const std::vector<std::string> child = {"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "ｳｨﾝﾄﾞｳ(&W)",
+                                          "設定(&S)",   "f特(&F)",  "実行(&R)", "停止(&E)",
+                                          "波形(&W)",   "FFT(&T)",  "ﾍﾙﾌﾟ(&H)"};
+  const std::vector<std::string> none = {"ﾌｧｲﾙ(&F)", "表示(&V)", "ﾍﾙﾌﾟ(&H)"};
+  EXPECT_EQ(BarTexts(MainFrame()), child);
+  Command(ID_FILE_CLOSE);
+  EXPECT_TRUE(Children().empty());
+  EXPECT_EQ(BarTexts(MainFrame()), none);
+  EXPECT_EQ(Title(MainFrame()), "Kest");
+  Command(ID_FILE_NEW);
+  EXPECT_EQ(BarTexts(MainFrame()), child);
+  EXPECT_EQ(Title(MainFrame()), "Kest - Kest2");
+}
+
+TEST_F(ShellTest, EditCommandsAndPaneKeysHaveNoHandler) {
+  ASSERT_TRUE(StartApp());
+  for (UINT id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE,
+                  ID_PREV_PANE}) {
+    EXPECT_FALSE(AfxIsCommandEnabled(MainFrame(), id)) << id;
+  }
+  for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                  ID_FILE_PRINT_SETUP, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR,
+                  ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE}) {
+    EXPECT_TRUE(AfxIsCommandEnabled(MainFrame(), id)) << id;
+  }
+  QMenu* edit = BarMenu(MainFrame(), "編集(&E)");
+  ASSERT_NE(edit, nullptr);
+  Refresh(MainFrame(), edit);
+  for (QAction* a : edit->actions()) {
+    if (!a->isSeparator()) {
+      EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    }
+  }
+  MainFrame()->OnIdleUpdateCmdUI();
+  for (QAction* a : MainFrame()->m_wndToolBar.ToolBar()->actions()) {
+    const UINT id = a->data().toUInt();
+    if (id == ID_EDIT_CUT || id == ID_EDIT_COPY || id == ID_EDIT_PASTE) {
+      EXPECT_FALSE(a->isEnabled()) << id;
+    }
+  }
+}
+
+TEST_F(ShellTest, KeysOfTheAcceleratorTableRunOnlyHandledCommands) {
+  ASSERT_TRUE(StartApp());
+  QWidget* window = MainFrame()->m_hWnd;
+  QApplication::setActiveWindow(window);
+  QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+  ProcessEvents();
+  EXPECT_EQ(Children().size(), 2u);
+  // Edit and pane keys have no handler: the windows and the views stay as they are.
+  CKestView* view = ActiveView();
+  for (auto [key, mods] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+           {Qt::Key_Z, Qt::ControlModifier},
+           {Qt::Key_X, Qt::ControlModifier},
+           {Qt::Key_C, Qt::ControlModifier},
+           {Qt::Key_V, Qt::ControlModifier},
+           {Qt::Key_Backspace, Qt::AltModifier},
+           {Qt::Key_Delete, Qt::ShiftModifier},
+           {Qt::Key_Insert, Qt::ControlModifier},
+           {Qt::Key_Insert, Qt::ShiftModifier},
+           {Qt::Key_F6, Qt::NoModifier},
+           {Qt::Key_F6, Qt::ShiftModifier}}) {
+    QTest::keyClick(window, key, mods);
+  }
+  ProcessEvents();
+  EXPECT_EQ(Children().size(), 2u);
+  EXPECT_EQ(ActiveView(), view);
+}
+
+TEST_F(ShellTest, StatusBarShowsAHighlightedCommandsPrompt) {
+  ASSERT_TRUE(StartApp());
+  QMenu* file = BarMenu(MainFrame(), "ﾌｧｲﾙ(&F)");
+  ASSERT_NE(file, nullptr);
+  MenuItem(file, "新規作成(&N)\tCtrl+N")->hover();
+  EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), "新規にﾌｧｲﾙを作成");
+  MenuItem(file, "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")->hover();
+  EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), "ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示");
+  // The simulation commands have no prompt.
+  for (QAction* a : MainFrame()->MenuBar()->Bar()->actions()) {
+    if (a->text() == QStringLiteral("設定(&S)")) a->hover();
+  }
+  EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), "");
+  emit file->aboutToHide();
+  EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), "ﾚﾃﾞｨ");
+}
+
+TEST_F(ShellTest, ViewMenuTogglesTheBars) {
+  ASSERT_TRUE(StartApp());
+  QMenu* view = BarMenu(MainFrame(), "表示(&V)");
+  Refresh(MainFrame(), view);
+  EXPECT_TRUE(MenuItem(view, "ﾂｰﾙ ﾊﾞｰ(&T)")->isChecked());
+  Command(ID_VIEW_TOOLBAR);
+  EXPECT_FALSE(MainFrame()->m_wndToolBar.IsShown());
+  Refresh(MainFrame(), view);
+  EXPECT_FALSE(MenuItem(view, "ﾂｰﾙ ﾊﾞｰ(&T)")->isChecked());
+  Command(ID_VIEW_STATUS_BAR);
+  EXPECT_FALSE(MainFrame()->m_wndStatusBar.IsShown());
+  Command(ID_VIEW_TOOLBAR);
+  Command(ID_VIEW_STATUS_BAR);
+  EXPECT_TRUE(MainFrame()->m_wndToolBar.IsShown());
+  EXPECT_TRUE(MainFrame()->m_wndStatusBar.IsShown());
+}
+
+TEST_F(ShellTest, NewWindowGivesASecondIndependentViewOnTheDocument) {
+  ASSERT_TRUE(StartApp());
+  CKestView* first = ActiveView();
+  first->m_dWaveFreq = 440.0;
+  first->m_bPointEnable[CKestView::P5First(2)] = 1;
+  first->m_ptPlot.Add(CPoint(1, 2));
+  Command(ID_WINDOW_NEW);
+  ASSERT_EQ(Children().size(), 2u);
+  CKestView* second = ActiveView();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(second->GetDocument(), first->GetDocument());
+  EXPECT_EQ(second->m_dWaveFreq, 1000.0);
+  EXPECT_EQ(second->m_bPointEnable[CKestView::P5First(2)], 0);
+  EXPECT_EQ(second->m_ptPlot.GetSize(), 0);
+  EXPECT_EQ(Title(Children()[0]), "Kest1:1");
+  EXPECT_EQ(Title(Children()[1]), "Kest1:2");
+  EXPECT_EQ(Title(MainFrame()), "Kest - Kest1");
+  // Closing one of them leaves the document and the other window.
+  Children()[1]->SendMessage(WM_CLOSE);
+  ProcessEvents();
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Title(Children()[0]), "Kest1");
+  EXPECT_EQ(ActiveView(), first);
+  EXPECT_EQ(first->m_dWaveFreq, 440.0);
+}
+
+TEST_F(ShellTest, WindowMenuListsTheOpenWindowsAndActivatesThem) {
+  ASSERT_TRUE(StartApp());
+  Command(ID_FILE_NEW);
+  Command(ID_WINDOW_NEW);
+  QMenu* window = BarMenu(MainFrame(), "ｳｨﾝﾄﾞｳ(&W)");
+  Refresh(MainFrame(), window);
+  std::vector<std::string> listed;
+  for (QAction* a : window->actions()) {
+    if (a->isCheckable()) listed.push_back(a->text().toStdString());
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"&1 Kest1", "&2 Kest2:1", "&3 Kest2:2"}));
+  MenuItem(window, "&1 Kest1")->trigger();
+  ProcessEvents();
+  EXPECT_EQ(Title(MainFrame()), "Kest - Kest1");
+  Refresh(MainFrame(), window);
+  EXPECT_TRUE(MenuItem(window, "&1 Kest1")->isChecked());
+  EXPECT_FALSE(MenuItem(window, "&2 Kest2:1")->isChecked());
+}
+
+TEST_F(ShellTest, WindowArrangementCommandsKeepEveryWindow) {
+  ASSERT_TRUE(StartApp());
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW);
+  for (UINT id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE}) {
+    Command(id);
+    EXPECT_EQ(Children().size(), 3u) << id;
+  }
+  // Tiled one above the other, each as wide as the client area.
+  Command(ID_WINDOW_TILE_HORZ);
+  const int width = MainFrame()->MdiArea()->viewport()->width();
+  int previousTop = -1;
+  for (CMDIChildWnd* child : Children()) {
+    const QRect g = child->SubWindow()->geometry();
+    EXPECT_EQ(g.width(), width);
+    EXPECT_GT(g.top(), previousTop);
+    previousTop = g.top();
+  }
+}
+
+TEST_F(ShellTest, ExitClosesEverythingWithoutAsking) {
+  ASSERT_TRUE(StartApp());
+  Command(ID_FILE_NEW);
+  Command(ID_APP_EXIT);
+  EXPECT_EQ(MainFrame(), nullptr);
 }

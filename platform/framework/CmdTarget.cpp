@@ -4,7 +4,7 @@
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
-  static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
+  static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, {.vv = nullptr}}};
   static const AFX_MSGMAP map = {nullptr, entries};
   return &map;
 }
@@ -40,15 +40,16 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
   }
   switch (e->nSig) {
     case AfxSig_vv:
-      (this->*(e->pfn))();
+      (this->*(e->pfn.vv))();
       return TRUE;
     case AfxSig_bw:
-      return (this->*reinterpret_cast<BOOL (CCmdTarget::*)(UINT)>(e->pfn))(nID);
+      return (this->*(e->pfn.bw))(nID);
     case AfxSig_vCmdUI: {
       auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
       pCmdUI->m_bEnableChanged = FALSE;
-      (this->*reinterpret_cast<void (CCmdTarget::*)(CCmdUI*)>(e->pfn))(pCmdUI);
-      return TRUE;
+      pCmdUI->m_bContinueRouting = FALSE;
+      (this->*(e->pfn.vCmdUI))(pCmdUI);
+      return !pCmdUI->m_bContinueRouting;
     }
     default:
       return FALSE;

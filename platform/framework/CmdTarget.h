@@ -8,7 +8,7 @@
 
 struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget;
-  AFX_PMSG pmf;
+  AFX_PMSG_ANY pmf;
 };
 
 class CCmdTarget : public CObject {
@@ -30,6 +30,9 @@ class CCmdUI {
   virtual ~CCmdUI() = default;
   UINT m_nID = 0;
   BOOL m_bEnableChanged = FALSE;
+  // Set by an enable handler that leaves the answer to the next target on the route.
+  BOOL m_bContinueRouting = FALSE;
+  void ContinueRouting() { m_bContinueRouting = TRUE; }
 
   virtual void Enable(BOOL bOn = TRUE);
   virtual void SetCheck(int nCheck = 1);

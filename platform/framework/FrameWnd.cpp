@@ -234,7 +234,8 @@ void CFrameWnd::RemoveControlBar(CControlBar* pBar) {
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
   CControlBar* bar = GetControlBar(pCmdUI->m_nID);
   if (bar == nullptr) {
-    pCmdUI->Enable(FALSE);
+    // A frame without the bar (a document window) leaves it to the frame that has it.
+    pCmdUI->ContinueRouting();
     return;
   }
   pCmdUI->Enable(TRUE);

@@ -2,6 +2,7 @@
 #include "platform/framework/MDIFrameWnd.h"
 
 #include <QMainWindow>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -35,7 +36,9 @@ QWidget* CMDIFrameWnd::CreateFrameWidget(CWnd*) {
   window->setObjectName(QStringLiteral("mainframe"));
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-  window->resize(900, 640);
+  // A new main window takes most of the screen, as a desktop program's first window does.
+  const QRect screen = window->screen()->availableGeometry();
+  window->resize(std::max(800, screen.width() * 3 / 4), std::max(600, screen.height() * 3 / 4));
   return window;
 }
 
@@ -212,9 +215,12 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
 QWidget* CMDIChildWnd::CreateFrameWidget(CWnd*) {
   auto* sub = new QMdiSubWindow();
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
-  m_pMDIFrame->MdiArea()->addSubWindow(sub);
-  const QSize area = m_pMDIFrame->MdiArea()->viewport()->size();
-  sub->resize(std::max(320, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+  QMdiArea* area = m_pMDIFrame->MdiArea();
+  area->addSubWindow(sub);
+  // Before the main window shows, its client area has no size yet: go by the window's.
+  const QSize client = area->isVisible() ? area->viewport()->size()
+                                         : m_pMDIFrame->m_hWnd->size() - QSize(0, 120);
+  sub->resize(std::max(320, client.width() * 3 / 4), std::max(240, client.height() * 3 / 4));
   return sub;
 }
 

@@ -8,12 +8,25 @@
 class CCmdTarget;
 class CCmdUI;
 class CWnd;
+struct CREATESTRUCT;
 
 using AFX_PMSG = void (CCmdTarget::*)();
+
+// A handler of any of the signatures, read back as the one its entry's AfxSig names.
+union AFX_PMSG_ANY {
+  AFX_PMSG vv;
+  LRESULT (CCmdTarget::*lwl)(WPARAM, LPARAM);
+  int (CWnd::*is)(CREATESTRUCT*);
+  void (CWnd::*wvv)();
+  void (CWnd::*vwii)(UINT, int, int);
+  void (CCmdTarget::*vCmdUI)(CCmdUI*);
+  BOOL (CCmdTarget::*bw)(UINT);
+};
 
 enum AfxSig : int {
   AfxSig_end = 0,
   AfxSig_vv,        // void ()
+  AfxSig_wvv,       // void (), CWnd member
   AfxSig_lwl,       // LRESULT (WPARAM, LPARAM)
   AfxSig_is,        // int (CREATESTRUCT*), CWnd member
   AfxSig_vwii,      // void (UINT, int, int), CWnd member
@@ -27,7 +40,7 @@ struct AFX_MSGMAP_ENTRY {
   UINT nID;
   UINT nLastID;
   AfxSig nSig;
-  AFX_PMSG pfn;
+  AFX_PMSG_ANY pfn;
 };
 
 struct AFX_MSGMAP {
@@ -46,12 +59,12 @@ inline constexpr UINT CN_UPDATE_COMMAND_UI = 0xFFFFFFFFu;
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
   const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
-    using ThisClass = theClass;                                                     \
+    using ThisClass [[maybe_unused]] = theClass;                                    \
     using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                       \
-  {0, 0, 0, 0, AfxSig_end, nullptr}                                             \
+  {0, 0, 0, 0, AfxSig_end, {.vv = nullptr}}                                     \
   }                                                                             \
   ;                                                                             \
   static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, messageEntries}; \
@@ -60,43 +73,42 @@ inline constexpr UINT CN_UPDATE_COMMAND_UI = 0xFFFFFFFFu;
 
 #define ON_COMMAND(id, memberFxn)                         \
   {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, \
-   static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
+   {.vv = static_cast<AFX_PMSG>(&ThisClass::memberFxn)}},
 
 #define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                                  \
   {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_bw, \
-   reinterpret_cast<AFX_PMSG>(static_cast<BOOL (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn))},
+   {.bw = static_cast<BOOL (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)}},
 
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                            \
   {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(id),     \
    AfxSig_vCmdUI,                                                                      \
-   reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn))},
+   {.vCmdUI = static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)}},
 
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                \
   {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(idLast),   \
    AfxSig_vCmdUI,                                                                        \
-   reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn))},
+   {.vCmdUI = static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)}},
 
 #define ON_BN_CLICKED(id, memberFxn) ON_COMMAND(id, memberFxn)
 
 #define ON_MESSAGE(message, memberFxn)                    \
   {static_cast<UINT>(message), 0, 0, 0, AfxSig_lwl,       \
-   reinterpret_cast<AFX_PMSG>(                            \
-       static_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn))},
+   {.lwl = static_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn)}},
 
 #define ON_WM_CREATE()                 \
   {WM_CREATE, 0, 0, 0, AfxSig_is,      \
-   reinterpret_cast<AFX_PMSG>(static_cast<int (CWnd::*)(CREATESTRUCT*)>(&ThisClass::OnCreate))},
+   {.is = static_cast<int (CWnd::*)(CREATESTRUCT*)>(&ThisClass::OnCreate)}},
 
 #define ON_WM_PAINT() \
-  {WM_PAINT, 0, 0, 0, AfxSig_vv, static_cast<AFX_PMSG>(static_cast<void (CWnd::*)()>(&ThisClass::OnPaint))},
+  {WM_PAINT, 0, 0, 0, AfxSig_wvv, {.wvv = static_cast<void (CWnd::*)()>(&ThisClass::OnPaint)}},
 
 #define ON_WM_DESTROY()           \
-  {WM_DESTROY, 0, 0, 0, AfxSig_vv, \
-   static_cast<AFX_PMSG>(static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy))},
+  {WM_DESTROY, 0, 0, 0, AfxSig_wvv, \
+   {.wvv = static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy)}},
 
 #define ON_WM_CLOSE() \
-  {WM_CLOSE, 0, 0, 0, AfxSig_vv, static_cast<AFX_PMSG>(static_cast<void (CWnd::*)()>(&ThisClass::OnClose))},
+  {WM_CLOSE, 0, 0, 0, AfxSig_wvv, {.wvv = static_cast<void (CWnd::*)()>(&ThisClass::OnClose)}},
 
 #define ON_WM_SIZE()              \
   {WM_SIZE, 0, 0, 0, AfxSig_vwii, \
-   reinterpret_cast<AFX_PMSG>(static_cast<void (CWnd::*)(UINT, int, int)>(&ThisClass::OnSize))},
+   {.vwii = static_cast<void (CWnd::*)(UINT, int, int)>(&ThisClass::OnSize)}},

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -113,7 +116,8 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
   const std::string path = QDir::cleanPath(absolute).toStdString();
   for (const auto& t : m_templates) {
     if (CDocument* open = t->FindDocument(path)) {
-      // An open document is shown again, not opened twice.
+      // An open document is shown again, not opened twice; it is the most recent all the same.
+      AddToRecentFileList(path.c_str());
       if (!open->Views().empty()) {
         if (CFrameWnd* frame = open->Views().front()->GetParentFrame()) frame->ActivateFrame();
       }
@@ -211,6 +215,12 @@ int AfxWinMain(int argc, char** argv) {
     QFont font(QStringLiteral("Noto Sans CJK JP"));
     font.setPointSize(9);
     QApplication::setFont(font);
+  }
+  // The framework's own dialogs (files, printing) speak the interface's language too.
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTranslator);
   }
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;

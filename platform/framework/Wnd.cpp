@@ -179,19 +179,19 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (e == nullptr) return FALSE;
     switch (e->nSig) {
       case AfxSig_vv:
-        (this->*(e->pfn))();
+        (this->*(e->pfn.vv))();
+        break;
+      case AfxSig_wvv:
+        (this->*(e->pfn.wvv))();
         break;
       case AfxSig_lwl:
-        result = (this->*reinterpret_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(e->pfn))(
-            wParam, lParam);
+        result = (this->*(e->pfn.lwl))(wParam, lParam);
         break;
       case AfxSig_is:
-        result = (this->*reinterpret_cast<int (CWnd::*)(CREATESTRUCT*)>(e->pfn))(
-            reinterpret_cast<CREATESTRUCT*>(lParam));
+        result = (this->*(e->pfn.is))(reinterpret_cast<CREATESTRUCT*>(lParam));
         break;
       case AfxSig_vwii:
-        (this->*reinterpret_cast<void (CWnd::*)(UINT, int, int)>(e->pfn))(
-            static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        (this->*(e->pfn.vwii))(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         break;
       default:
         return FALSE;

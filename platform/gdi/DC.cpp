@@ -9,17 +9,20 @@
 
 namespace {
 
+// Products of two 64-bit coordinates need 128 bits.
+__extension__ typedef __int128 Int128;
+
 // Rounds num / den to the nearest integer, halves away from zero; den > 0.
-long long RoundDiv(__int128 num, long long den) {
-  const __int128 twice = num * 2;
-  if (twice >= 0) return static_cast<long long>((twice + den) / (2 * static_cast<__int128>(den)));
-  return -static_cast<long long>((-twice + den) / (2 * static_cast<__int128>(den)));
+long long RoundDiv(Int128 num, long long den) {
+  const Int128 twice = num * 2;
+  if (twice >= 0) return static_cast<long long>((twice + den) / (2 * static_cast<Int128>(den)));
+  return -static_cast<long long>((-twice + den) / (2 * static_cast<Int128>(den)));
 }
 
 // The coordinate of the line's minor axis at major coordinate t, rounded to the nearest
 // pixel: the points a Bresenham walk from (a0, b0) to (a1, b1) visits.
 long long MinorAt(long long t, long long a0, long long b0, long long da, long long db) {
-  const __int128 num = static_cast<__int128>(t - a0) * db;
+  const Int128 num = static_cast<Int128>(t - a0) * db;
   return b0 + RoundDiv(num, da);
 }
 
@@ -162,7 +165,7 @@ CPoint CDC::SetViewportOrg(int x, int y) {
 
 void CDC::LPtoDP(long long lx, long long ly, long long* dx, long long* dy) const {
   auto map = [](long long l, long long wOrg, long long wExt, long long vOrg, long long vExt) {
-    __int128 num = static_cast<__int128>(l - wOrg) * vExt;
+    Int128 num = static_cast<Int128>(l - wOrg) * vExt;
     if (wExt < 0) {
       num = -num;
       wExt = -wExt;

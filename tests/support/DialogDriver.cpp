@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "platform/framework/Wnd.h"
+#include "tests/support/ModalDriver.h"
 
 DialogDriver::DialogDriver(QDialog* dialog) : m_dialog(dialog) {}
 
@@ -77,25 +78,19 @@ void DialogDriver::Press(int key) {
 
 void DialogDriver::CloseBox() { m_dialog->close(); }
 
-WhenDialogOpens::WhenDialogOpens(std::function<void(DialogDriver&)> action)
-    : m_action(std::move(action)) {
-  QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-  m_timer.start(0);
-}
-
-WhenDialogOpens::~WhenDialogOpens() {
-  if (!m_bRan) ADD_FAILURE() << "no dialog opened";
-}
-
-void WhenDialogOpens::Poll() {
-  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-  if (dialog == nullptr || CWnd::FromHandle(dialog) == nullptr) return;
-  m_timer.stop();
-  m_bRan = true;
-  DialogDriver driver(dialog);
-  m_action(driver);
-  if (driver.IsOpen()) {
-    ADD_FAILURE() << "the dialog is still open after the test's actions";
-    CWnd::FromHandle(dialog)->SendMessage(WM_COMMAND, IDCANCEL);
-  }
+void WhenDialogOpens(std::function<void(DialogDriver&)> act) {
+  WhenModalOpens([act](QWidget* modal) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    CWnd* pDlg = CWnd::FromHandle(dialog);
+    if (pDlg == nullptr) {
+      ADD_FAILURE() << "the modal window is not a framework dialog";
+      return;
+    }
+    DialogDriver driver(dialog);
+    act(driver);
+    if (driver.IsOpen()) {
+      ADD_FAILURE() << "the dialog is still open after the test's actions";
+      pDlg->SendMessage(WM_COMMAND, IDCANCEL);
+    }
+  });
 }

@@ -1,4 +1,4 @@
-// Test support: a user at a modal dialog. A test creates a WhenDialogOpens before the code that
+// Test support: a user at a framework dialog. A test calls WhenDialogOpens before the code that
 // runs DoModal; its action then runs inside the modal loop, with a DialogDriver that types into
 // the dialog's edits and clicks its boxes and buttons by control id.
 #pragma once
@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 class CWnd;
@@ -41,20 +40,7 @@ class DialogDriver {
   QPointer<QDialog> m_dialog;
 };
 
-// Runs action once the next dialog is open, from inside its modal loop. The test fails when no
-// dialog has opened by the end of this object's life, or when the action leaves the dialog open
-// (it is then cancelled, so that the test goes on).
-class WhenDialogOpens {
- public:
-  explicit WhenDialogOpens(std::function<void(DialogDriver&)> action);
-  ~WhenDialogOpens();
-  WhenDialogOpens(const WhenDialogOpens&) = delete;
-  WhenDialogOpens& operator=(const WhenDialogOpens&) = delete;
-
- private:
-  void Poll();
-
-  std::function<void(DialogDriver&)> m_action;
-  QTimer m_timer;
-  bool m_bRan = false;
-};
+// Runs act with a driver of the next framework dialog, from inside its modal loop (through
+// WhenModalOpens). The test fails when act leaves the dialog open; it is then cancelled, so
+// that the test goes on.
+void WhenDialogOpens(std::function<void(DialogDriver&)> act);
