@@ -1,5 +1,6 @@
 // The settings dialog in the real program: opened from the menu bar with the keyboard, filled in
-// by typing, accepted with Enter, and shown again with what was accepted.
+// by typing (a bad number first, reported), accepted with Enter, and shown again with what was
+// accepted.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2eSession.h"
@@ -72,9 +73,20 @@ TEST(E2eSettings, DialogFromTheMenuTakesTypedValuesAndShowsThemAgain) {
     EXPECT_FALSE(AllWhite(opened, EditBackground(dialog, 135, y))) << "Gain edit at " << y;
   }
 
-  // From the first tab stop (Point1's box): Point1's frequency and gain, then Point2 enabled
-  // with its own.
+  // Something that is no number in Point1's frequency: OK reports it and leaves the text
+  // selected in its edit, so that what is typed next replaces it.
   app.Key(QStringLiteral("Tab"));
+  app.Type(QStringLiteral("abc"));
+  app.Key(QStringLiteral("Return"));
+  const QString reportId = app.WaitForWindow(QStringLiteral("^Kest$"), 3000);
+  ASSERT_FALSE(reportId.isEmpty()) << "no report of the bad number";
+  app.SaveArtifact(QStringLiteral("settings-dialog-report"));
+  app.Key(QStringLiteral("Return"));
+  EXPECT_TRUE(app.WaitForWindow(QStringLiteral("^Kest$"), 500).isEmpty());
+  // The test server has no window manager to hand the focus back to the dialog.
+  app.Focus(dialogId);
+
+  // Point1's frequency and gain, then Point2 enabled with its own.
   app.Type(QStringLiteral("1500"));
   app.Key(QStringLiteral("Tab"));
   app.Type(QStringLiteral("12"));
