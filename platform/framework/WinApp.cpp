@@ -201,10 +201,6 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
   return TRUE;
 }
 
-void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
-  pCmdUI->Enable(m_pRecentFileList && m_pRecentFileList->GetCount() > 0);
-}
-
 int AfxWinMain(int argc, char** argv) {
   QApplication qapp(argc, argv);
   AfxSetUpQt(qapp);
