@@ -6,6 +6,9 @@
 IMPLEMENT_DYNCREATE(CKestView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CKestView, CScrollView)
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CKestView::CKestView()

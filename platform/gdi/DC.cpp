@@ -136,15 +136,17 @@ void SurfaceTarget::Flush() {
 
 void PainterTarget::DrawLine(long long ax, long long ay, long long bx, long long by, COLORREF c) {
   if (m_pPainter == nullptr || (ax == bx && ay == by)) return;
-  // The pixels the surface sets, as a stroke: one unit wide along the line through the pixel
-  // centres, from the edge where the first pixel begins to the edge where the end pixel
-  // would begin, so that a vector device keeps a line and a raster one gets those pixels.
+  // The pixels the surface sets, as a stroke one unit wide along the line through the pixel
+  // centres, from where the first pixel begins to where the end pixel would begin, so that a
+  // vector device keeps a line and a raster one sets those pixels. Both ends sit a hair
+  // inside those pixel edges, so that no rasteriser's rule for an end on an edge adds a pixel.
   const long double dx = static_cast<long double>(bx - ax);
   const long double dy = static_cast<long double>(by - ay);
   const long double steps = std::max(std::fabs(dx), std::fabs(dy));
-  const long double hx = 0.5L - 0.5L * dx / steps;
-  const long double hy = 0.5L - 0.5L * dy / steps;
-  long double x0 = ax + hx, y0 = ay + hy, x1 = bx + hx, y1 = by + hy;
+  const long double ux = dx / steps, uy = dy / steps;
+  constexpr long double kHair = 1.0L / 128;
+  long double x0 = ax + 0.5L - (0.5L - kHair) * ux, y0 = ay + 0.5L - (0.5L - kHair) * uy;
+  long double x1 = bx + 0.5L - (0.5L + kHair) * ux, y1 = by + 0.5L - (0.5L + kHair) * uy;
   if (!ClipSegment(&x0, &y0, &x1, &y1)) return;
   QPen pen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
   pen.setCosmetic(true);
