@@ -268,3 +268,23 @@ TEST_F(ShellTest, ExitClosesEverythingWithoutAsking) {
   Command(ID_APP_EXIT);
   EXPECT_EQ(MainFrame(), nullptr);
 }
+
+TEST_F(ShellTest, AltAndALetterSharedByTwoItemsGoesToTheFirstThenTheNext) {
+  ASSERT_TRUE(StartApp());
+  QWidget* window = MainFrame()->m_hWnd;
+  QApplication::setActiveWindow(window);
+  QMenuBar* bar = MainFrame()->MenuBar()->Bar();
+  QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
+  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F);
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->text().toStdString(), "f特(&F)");
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  QTest::keyClick(window, Qt::Key_F);
+  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  ProcessEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}

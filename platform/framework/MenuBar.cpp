@@ -9,6 +9,7 @@
 
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/MDIFrameWnd.h"
+#include "platform/framework/MenuKeyboard.h"
 #include "platform/framework/RecentFileList.h"
 #include "platform/framework/Resources.h"
 #include "platform/framework/WinApp.h"
@@ -57,6 +58,7 @@ QString MenuEscaped(const QString& text) {
 
 FrameMenuBar::FrameMenuBar(CMDIFrameWnd* pFrame, QMenuBar* pBar)
     : QObject(pBar), m_pFrame(pFrame), m_pBar(pBar) {
+  new MenuKeyboard(pBar);
   connect(m_pBar, &QMenuBar::hovered, this, [this](QAction* a) { ShowPrompt(a); });
 }
 

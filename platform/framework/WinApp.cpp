@@ -5,10 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -18,6 +14,7 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/FrameworkStrings.h"
 #include "platform/framework/Profile.h"
+#include "platform/framework/QtSetup.h"
 #include "platform/framework/RecentFileList.h"
 #include "platform/framework/Resources.h"
 #include "platform/framework/View.h"
@@ -116,7 +113,8 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
   const std::string path = QDir::cleanPath(absolute).toStdString();
   for (const auto& t : m_templates) {
     if (CDocument* open = t->FindDocument(path)) {
-      // An open document is shown again, not opened twice.
+      // An open document is shown again, not opened twice; it is the most recent all the same.
+      AddToRecentFileList(path.c_str());
       if (!open->Views().empty()) {
         if (CFrameWnd* frame = open->Views().front()->GetParentFrame()) frame->ActivateFrame();
       }
@@ -203,24 +201,9 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
   return TRUE;
 }
 
-void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
-  pCmdUI->Enable(m_pRecentFileList && m_pRecentFileList->GetCount() > 0);
-}
-
 int AfxWinMain(int argc, char** argv) {
   QApplication qapp(argc, argv);
-  // The interface is Japanese; a Japanese font stands in for the platform's dialog font.
-  if (QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK JP"))) {
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setPointSize(9);
-    QApplication::setFont(font);
-  }
-  // The framework's own dialogs (files, printing) speak the interface's language too.
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTranslator);
-  }
+  AfxSetUpQt(qapp);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
   const QStringList args = QCoreApplication::arguments();

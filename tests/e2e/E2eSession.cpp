@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -162,41 +164,48 @@ QImage E2eSession::SaveArtifact(const QString& name) {
 }
 
 bool E2eSession::FindCanvas(const QImage& shot, bool linearGrid, CanvasGeometry* geometry) {
-  // Grid lines are long runs of pure blue; icons have only short ones.
+  // Grid lines are long runs of pure blue; icons and text have only short ones.
   constexpr int kMinRun = 40;
-  int left = -1, right = -1, top = -1, bottom = -1;
+  std::vector<int> columns;
+  std::vector<int> rows;
   for (int x = 0; x < shot.width(); ++x) {
     int count = 0;
     for (int y = 0; y < shot.height(); ++y) count += IsBlue(shot.pixel(x, y)) ? 1 : 0;
-    if (count >= kMinRun) {
-      if (left < 0) left = x;
-      right = x;
-    }
+    if (count >= kMinRun) columns.push_back(x);
   }
   for (int y = 0; y < shot.height(); ++y) {
     int count = 0;
     for (int x = 0; x < shot.width(); ++x) count += IsBlue(shot.pixel(x, y)) ? 1 : 0;
-    if (count >= kMinRun) {
-      if (top < 0) top = y;
-      bottom = y;
+    if (count >= kMinRun) rows.push_back(y);
+  }
+  if (columns.empty() || rows.empty()) return false;
+  // The logical x of the grid's vertical lines; the first horizontal line is at y = 20.
+  std::vector<int> gridX;
+  if (linearGrid) {
+    for (int j = 0; j <= 20; ++j) gridX.push_back(20 + 36 * j);
+  } else {
+    for (int d = 0; d <= 1; ++d) {
+      for (int k = 1; k <= 10; ++k) {
+        gridX.push_back(d * 240 + static_cast<int>(std::log10(static_cast<double>(k)) * 240.0) + 20);
+      }
     }
   }
-  if (left < 0 || top < 0) return false;
-  // The outermost lines are at x = 20 and 500 (or 740) and at y = 20 and 590 (or 620): find
-  // the width that maps all four exactly where they are.
-  const int lastX = linearGrid ? 740 : 500;
-  const int lastY = linearGrid ? 620 : 590;
-  const double estimate = (right - left) * 760.0 / (lastX - 20);
-  for (int w = static_cast<int>(estimate) - 4; w <= static_cast<int>(estimate) + 4; ++w) {
+  // The width whose mapping puts every vertical line on a blue column.
+  const int span = columns.back() - columns.front();
+  const double estimate = span * 760.0 / (gridX.back() - 20);
+  for (int w = static_cast<int>(estimate) - 6; w <= static_cast<int>(estimate) + 6; ++w) {
     if (w < 3) continue;
+    const int originX = columns.front() - RoundDiv(20LL * w, 760);
+    bool all = true;
+    for (int x : gridX) {
+      const int screenX = originX + RoundDiv(static_cast<long long>(x) * w, 760);
+      all = all && std::binary_search(columns.begin(), columns.end(), screenX);
+    }
+    if (!all) continue;
     const int h = w * 300 / 640;
-    const int x20 = RoundDiv(20LL * w, 760);
-    const int y20 = RoundDiv(20LL * h, 640);
-    if (RoundDiv(static_cast<long long>(lastX) * w, 760) - x20 != right - left) continue;
-    if (RoundDiv(static_cast<long long>(lastY) * h, 640) - y20 != bottom - top) continue;
     geometry->width = w;
-    geometry->originX = left - x20;
-    geometry->originY = top - y20;
+    geometry->originX = originX;
+    geometry->originY = rows.front() - RoundDiv(20LL * h, 640);
     return true;
   }
   return false;

@@ -6,13 +6,28 @@
 #include <QTemporaryDir>
 
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/QtSetup.h"
 #include "tests/support/AppFixture.h"
 
+namespace {
+
+QtMessageHandler g_standardHandler = nullptr;
+
+// The offscreen platform warns about window hints it cannot honour; that says nothing here.
+void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains(QLatin1String("propagateSizeHints"))) return;
+  if (g_standardHandler != nullptr) g_standardHandler(type, context, text);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  g_standardHandler = qInstallMessageHandler(FilterQtMessages);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
+  AfxSetUpQt(app);
   ::testing::InitGoogleTest(&argc, argv);
   InstallUnexpectedMessageBoxHook();
   return RUN_ALL_TESTS();
