@@ -11,6 +11,7 @@
 #include "app/KestApp.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/MDIFrameWnd.h"
+#include "platform/framework/QtSetup.h"
 #include "platform/gdi/ClientDC.h"
 #include "view/KestCanvas.h"
 #include "view/KestView.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
+  AfxSetUpQt(app);
   benchmark::Initialize(&argc, argv);
   if (!theApp.InitApplication() || !theApp.InitInstance()) return 1;
   QApplication::processEvents();
