@@ -195,6 +195,42 @@ TEST(GdiLines, LinesFarOutsideAreClippedToTheSurface) {
   EXPECT_TRUE(DrawOneLine(40, 0, 40, 30, 30).empty());
 }
 
+// Extents that scale 32-bit points by 2^31 put the ends of a line some 2^63 apart.
+TEST(GdiLines, ExtremeMappingsDrawTheVisiblePartOfTheLine) {
+  constexpr int kMax = 2147483647;
+  struct Line {
+    int x0, y0, x1, y1;
+    std::set<std::pair<int, int>> pixels;
+  };
+  std::set<std::pair<int, int>> row, diagonal;
+  for (int i = 0; i < 8; ++i) {
+    row.insert({i, 0});
+    diagonal.insert({i, i});
+  }
+  const Line lines[] = {{-kMax, 0, kMax, 0, row}, {-kMax, -kMax, kMax, kMax, diagonal}};
+  for (const Line& l : lines) {
+    SurfaceDC screen(8, 8);
+    QImage printed(8, 8, QImage::Format_RGB32);
+    printed.fill(Qt::white);
+    {
+      QPainter painter(&printed);
+      CDC printer;
+      printer.AttachPainter(&painter, TRUE, 96, 96);
+      CPen pen(PS_SOLID, 1, kBlue);
+      for (CDC* dc : {&screen.dc, &printer}) {
+        dc->SetMapMode(MM_ANISOTROPIC);
+        dc->SetWindowExt(1, 1);
+        dc->SetViewportExt(kMax, kMax);
+        dc->SelectObject(&pen);
+        dc->MoveTo(l.x0, l.y0);
+        dc->LineTo(l.x1, l.y1);
+      }
+    }
+    EXPECT_EQ(NonWhitePixels(screen.surface.Image()), l.pixels) << l.x1 << "," << l.y1;
+    EXPECT_EQ(NonWhitePixels(printed), l.pixels) << l.x1 << "," << l.y1;
+  }
+}
+
 TEST(GdiLines, MoveToDrawsNothingAndLineToMovesTheCurrentPosition) {
   SurfaceDC s(20, 20);
   CPen pen(PS_SOLID, 1, kBlue);
