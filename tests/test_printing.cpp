@@ -58,6 +58,7 @@ class PrintingTest : public AppFixture {
     QPrinter* printer = AfxGetApp()->Printer();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(file);
+    printer->setCopyCount(1);
     printer->setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4), orientation,
         QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point));
@@ -136,6 +137,14 @@ TEST_F(PrintingTest, DirectPrintPutsTheWindowsPictureOnThePage) {
     EXPECT_TRUE(SameImage(page, expected.Image())) << "width " << c.width;
     StopApp();
   }
+}
+
+TEST_F(PrintingTest, FileGetsEveryCopy) {
+  ASSERT_NE(StartView(640, 320), nullptr);
+  const QString pdf = Path("copies.pdf");
+  UsePdfPrinter(pdf, QPageLayout::Portrait)->setCopyCount(3);
+  Command(ID_FILE_PRINT_DIRECT);
+  EXPECT_EQ(PageCount(pdf), 3);
 }
 
 TEST_F(PrintingTest, PrintDialogPrintsWhereTheUserChose) {

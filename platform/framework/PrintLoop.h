@@ -7,6 +7,7 @@ class QPrinter;
 struct CPrintInfo;
 
 // OnBeginPrinting, then OnPrepareDC and OnPrint for each page of the job's range for as long as
-// the view wants more, then OnEndPrinting, all with one printer DC. False, with nothing
-// printed, if the printer cannot start (no printer, a file that cannot be written).
+// the view wants more (the range again for each copy that the printer cannot make itself),
+// then OnEndPrinting, all with one printer DC. False, with nothing printed, if the printer
+// cannot start (no printer, a file that cannot be written).
 bool PrintViewPages(CView* pView, QPrinter* pPrinter, CPrintInfo* pInfo);
