@@ -11,7 +11,6 @@
 #include "platform/framework/PrintPreview.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
-#include "platform/gdi/DC.h"
 
 namespace {
 
