@@ -15,12 +15,8 @@
 
 namespace {
 
-// Line 0 (status-bar prompt) or line 1 (tooltip) of a string of the table; empty if none.
 QString PromptLine(UINT nID, int line) {
-  const char* s = nID != 0 ? AfxFindString(nID) : nullptr;
-  if (s == nullptr) return {};
-  const QStringList lines = QString::fromUtf8(s).split(QLatin1Char('\n'));
-  return line < lines.size() ? lines[line] : QString();
+  return QString::fromStdString(AfxLoadStringLine(nID, line));
 }
 
 }  // namespace
