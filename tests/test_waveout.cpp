@@ -266,6 +266,22 @@ TEST_F(WaveOutTest, VanishedDeviceReturnsItsBlocksAndTakesNoMore) {
   EXPECT_EQ(m_wnd.done.size(), 2u);
 }
 
+TEST_F(WaveOutTest, IdleDeviceIsNotTakenForGone) {
+  // A sound server's stream fails to tell its delay until it has data; asking an idle device
+  // would take that for a vanished one.
+  WaveSinks sinks(4.0);
+  sinks.KnowNoPositionBeforeData();
+  HWAVEOUT hwo = Open();
+  QTest::qWait(50);
+  Block a(4000, 0);
+  Prepare(hwo, a);
+  ASSERT_EQ(Write(hwo, a), MMSYSERR_NOERROR);
+  ASSERT_TRUE(WaitForDone(1));
+  EXPECT_EQ(sinks.Samples(0), a.samples);
+  Unprepare(hwo, a);
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+}
+
 TEST_F(WaveOutTest, UnderrunsAreCounted) {
   WaveSinks sinks;
   HWAVEOUT hwo = Open();

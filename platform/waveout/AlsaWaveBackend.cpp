@@ -19,10 +19,7 @@ MMRESULT OpenError(int nError) { return nError == -EBUSY ? MMSYSERR_ALLOCATED : 
 
 // Starts playing as soon as a period is there, so that a short stream is not held back
 // waiting for a full buffer.
-bool StartAtOnePeriod(snd_pcm_t* pPcm) {
-  snd_pcm_uframes_t nBuffer = 0;
-  snd_pcm_uframes_t nPeriod = 0;
-  if (snd_pcm_get_params(pPcm, &nBuffer, &nPeriod) < 0) return false;
+bool StartAtOnePeriod(snd_pcm_t* pPcm, snd_pcm_uframes_t nPeriod) {
   snd_pcm_sw_params_t* pSw = nullptr;
   snd_pcm_sw_params_alloca(&pSw);
   return snd_pcm_sw_params_current(pPcm, pSw) >= 0 &&
@@ -47,13 +44,16 @@ MMRESULT AlsaWaveBackend::Open(const WAVEFORMATEX& format) {
   }
   const snd_pcm_format_t pcmFormat =
       format.wBitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
+  snd_pcm_uframes_t nBuffer = 0;
+  snd_pcm_uframes_t nPeriod = 0;
   if (snd_pcm_set_params(m_pPcm, pcmFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.nChannels,
                          format.nSamplesPerSec, 1, kLatencyUs) < 0 ||
-      !StartAtOnePeriod(m_pPcm)) {
+      snd_pcm_get_params(m_pPcm, &nBuffer, &nPeriod) < 0 || !StartAtOnePeriod(m_pPcm, nPeriod)) {
     snd_pcm_close(m_pPcm);
     m_pPcm = nullptr;
     return WAVERR_BADFORMAT;
   }
+  m_nBufferFrames = static_cast<long>(nBuffer);
   return MMSYSERR_NOERROR;
 }
 
@@ -73,8 +73,13 @@ bool AlsaWaveBackend::WaitForRoom(int nTimeoutMs) {
 long AlsaWaveBackend::Queued() {
   snd_pcm_sframes_t nDelay = 0;
   const int nResult = snd_pcm_delay(m_pPcm, &nDelay);
-  if (nResult < 0) return Recover(nResult) ? 0 : -1;
-  return nDelay > 0 ? static_cast<long>(nDelay) : 0;
+  if (nResult == 0) return nDelay > 0 ? static_cast<long>(nDelay) : 0;
+  if (nResult == -EPIPE || nResult == -ESTRPIPE) return Recover(nResult) ? 0 : -1;
+  // A sound server's PCM knows no delay until its stream has timing information; until then
+  // what waits in the buffer is all there is to play.
+  const snd_pcm_sframes_t nAvail = snd_pcm_avail(m_pPcm);
+  if (nAvail < 0) return Recover(static_cast<int>(nAvail)) ? 0 : -1;
+  return nAvail < m_nBufferFrames ? static_cast<long>(m_nBufferFrames - nAvail) : 0;
 }
 
 void AlsaWaveBackend::Drop() {

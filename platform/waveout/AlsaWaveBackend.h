@@ -28,5 +28,6 @@ class AlsaWaveBackend : public WaveBackend {
   bool Recover(int nError);
 
   _snd_pcm* m_pPcm = nullptr;
+  long m_nBufferFrames = 0;
   std::atomic<unsigned long> m_nUnderruns{0};
 };

@@ -113,9 +113,16 @@ void WaveDevice::Run() {
     const char* pData = nullptr;
     long nFrames = 0;
     const bool bFeeding = NextToFeed(&pData, &nFrames);
+    const bool bAwaitingPlay = m_nFed > 0;
     lock.unlock();
     const long nTaken = bFeeding ? m_pBackend->Write(pData, nFrames) : 0;
-    const long nQueued = nTaken >= 0 ? m_pBackend->Queued() : -1;
+    // The device is asked how far it has played only when that can return a block.
+    long nQueued = 0;
+    if (nTaken < 0) {
+      nQueued = -1;
+    } else if (bAwaitingPlay || nTaken > 0) {
+      nQueued = m_pBackend->Queued();
+    }
     lock.lock();
     if (nTaken < 0 || nQueued < 0) {
       LoseDevice();

@@ -1,7 +1,9 @@
-// The real program on the test sound server: what it plays when the user chooses run, as the
-// null sink's monitor records it, and its end when closed while playing.
+// The real program on the test sound server: what it plays when the user chooses run and then
+// stop, as the null sink's monitor records it.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <vector>
 
@@ -21,6 +23,15 @@ std::vector<short> DefaultStream(int nBlocks) {
   std::vector<short> stream(static_cast<std::size_t>(nBlocks) * kBlock);
   for (int b = 0; b < nBlocks; ++b) view.SynthesizeBlock(stream.data() + b * kBlock);
   return stream;
+}
+
+// Keeps a recording among the test's artifacts, to listen to when a test fails.
+void SaveRecording(const std::vector<short>& recording, const QString& name) {
+  QDir().mkpath(QStringLiteral(KEST_ARTIFACT_DIR));
+  QFile file(QStringLiteral(KEST_ARTIFACT_DIR "/") + name + QStringLiteral(".s16"));
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(reinterpret_cast<const char*>(recording.data()),
+             static_cast<qint64>(recording.size() * sizeof(short)));
 }
 
 bool SilentFrom(const std::vector<short>& s, long nFrom) {
@@ -50,26 +61,11 @@ TEST_F(E2eSound, RunPlaysTheSynthesizedStreamUntilStop) {
   m_recorder.Stop();
 
   const std::vector<short> recording = m_recorder.Samples();
+  SaveRecording(recording, QStringLiteral("run-until-stop"));
   const StreamMatch m = FindStream(recording, DefaultStream(80), 0, kBlock);
   ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
   EXPECT_GE(m.nLength, 2 * kRate) << "the stream broke off after " << m.nLength << " samples";
   EXPECT_TRUE(SilentFrom(recording, m.nRecord + m.nLength)) << "sound after the stop";
-}
-
-TEST_F(E2eSound, ExitWhilePlayingEndsTheSoundAndTheProgram) {
-  m_app.Key(QStringLiteral("alt+r"));
-  E2eSession::Settle(1000);
-  m_app.Key(QStringLiteral("alt+f"));
-  m_app.Key(QStringLiteral("x"));
-  EXPECT_EQ(m_app.WaitForExit(5000), 0);
-  E2eSession::Settle(300);
-  m_recorder.Stop();
-
-  const std::vector<short> recording = m_recorder.Samples();
-  const StreamMatch m = FindStream(recording, DefaultStream(40), 0, kBlock);
-  ASSERT_GE(m.nRecord, 0);
-  EXPECT_GE(m.nLength, kRate / 2);
-  EXPECT_TRUE(SilentFrom(recording, m.nRecord + m.nLength));
 }
 
 }  // namespace

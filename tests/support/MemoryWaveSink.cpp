@@ -56,6 +56,10 @@ bool MemoryWaveSink::WaitForRoom(int nTimeoutMs) {
 
 long MemoryWaveSink::Queued() {
   if (Gone()) return -1;
+  {
+    std::lock_guard lock(m_pTape->mutex);
+    if (m_pTape->bNoPositionBeforeData && m_nGiven == 0) return -1;
+  }
   Advance();
   return m_nQueued;
 }

@@ -19,7 +19,8 @@ class MemoryWaveSink : public WaveBackend {
     int nDrops = 0;
     bool bClosed = false;
     unsigned long nUnderruns = 0;
-    long long nVanishAfter = -1;  // the device goes away after this many frames; -1: never
+    long long nVanishAfter = -1;         // the device goes away after this many frames; -1: never
+    bool bNoPositionBeforeData = false;  // like a sound server's stream: no delay known yet
   };
 
   MemoryWaveSink(std::shared_ptr<Tape> pTape, double dFramesPerSecond, long nBufferFrames);

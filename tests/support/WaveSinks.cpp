@@ -19,6 +19,7 @@ WaveSinks::WaveSinks(double dSpeed) : m_dSpeed(dSpeed) {
     if (m_refusal != MMSYSERR_NOERROR) return std::make_unique<RefusingWaveBackend>(m_refusal);
     m_tapes.push_back(std::make_shared<MemoryWaveSink::Tape>());
     m_tapes.back()->nVanishAfter = m_nVanishAfter;
+    m_tapes.back()->bNoPositionBeforeData = m_bNoPositionBeforeData;
     return std::make_unique<MemoryWaveSink>(m_tapes.back(), kStreamRate * m_dSpeed, kBufferFrames);
   });
 }

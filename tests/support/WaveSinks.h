@@ -19,6 +19,8 @@ class WaveSinks {
   void Refuse(MMRESULT result) { m_refusal = result; }
   // Later sinks go away, as a stopped sound server does, after taking this many frames.
   void VanishAfter(long long nFrames) { m_nVanishAfter = nFrames; }
+  // Later sinks cannot say how far they have played before they are given frames.
+  void KnowNoPositionBeforeData() { m_bNoPositionBeforeData = true; }
 
   // Backends made so far (refused ones included).
   int Made() const { return m_nMade; }
@@ -33,6 +35,7 @@ class WaveSinks {
   const double m_dSpeed;
   MMRESULT m_refusal = MMSYSERR_NOERROR;
   long long m_nVanishAfter = -1;
+  bool m_bNoPositionBeforeData = false;
   int m_nMade = 0;
   std::vector<std::shared_ptr<MemoryWaveSink::Tape>> m_tapes;
 };
