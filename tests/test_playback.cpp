@@ -2,20 +2,19 @@
 // every completion, the stream the device gets, and what closing a playing window does.
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QEvent>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "app/MainFrm.h"
 #include "platform/framework/MDIFrameWnd.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ReferenceStream.h"
 #include "tests/support/WaveSinks.h"
 #include "view/KestView.h"
 
@@ -25,20 +24,16 @@ constexpr int kBlock = CKestView::kBlockSamples;
 constexpr int kTimeoutMs = 10000;
 using Samples = std::vector<short>;
 
-// The stream a view synthesizes from its present state, nBlocks blocks long.
-Samples Synthesize(CKestView& view, int nBlocks) {
-  Samples out(static_cast<std::size_t>(nBlocks) * kBlock);
-  for (int b = 0; b < nBlocks; ++b) view.SynthesizeBlock(out.data() + b * kBlock);
-  return out;
-}
-
-// A view off screen with the section states of another and the source at phase 0.
-std::unique_ptr<CKestView> RestartedFrom(const CKestView& playing) {
-  auto view = std::make_unique<CKestView>();
-  std::memcpy(view->m_dStateX, playing.m_dStateX, sizeof view->m_dStateX);
-  std::memcpy(view->m_dStateY, playing.m_dStateY, sizeof view->m_dStateY);
-  view->m_dPhase = 0.0;
-  return view;
+// The stream of a view off screen with the section states of another and the source at
+// phase 0, nBlocks long.
+Samples RestartedStream(const CKestView& playing, int nBlocks) {
+  CKestView view;
+  std::memcpy(view.m_dStateX, playing.m_dStateX, sizeof view.m_dStateX);
+  std::memcpy(view.m_dStateY, playing.m_dStateY, sizeof view.m_dStateY);
+  view.m_dPhase = 0.0;
+  Samples stream;
+  AppendBlocks(view, stream, nBlocks);
+  return stream;
 }
 
 // The bytes of everything playback owns in a view, to see that nothing changed.
@@ -130,8 +125,7 @@ TEST_F(PlaybackTest, TheDeviceGetsExactlyTheSynthesizedBlocksInOrder) {
   ASSERT_TRUE(WaitForBlocks(0, 20));
   Command(ID_STOP);
   const Samples tape = m_sinks.Samples(0);
-  CKestView reference;
-  const Samples expected = Synthesize(reference, static_cast<int>(tape.size() / kBlock) + 1);
+  const Samples expected = NewViewStream(static_cast<int>(tape.size() / kBlock) + 1);
   ASSERT_GE(tape.size(), 20u * kBlock);
   EXPECT_TRUE(std::equal(tape.begin(), tape.end(), expected.begin()))
       << "the device got something else than the stream, or a block twice or out of order";
@@ -141,7 +135,7 @@ TEST_F(PlaybackTest, RunDuringPlaybackRestartsOnlyThePhase) {
   Command(ID_RUN);
   ASSERT_TRUE(WaitForBlocks(0, 3));
   const HWAVEOUT device = m_pView->m_hWaveOut;
-  const std::unique_ptr<CKestView> restarted = RestartedFrom(*m_pView);
+  const Samples after = RestartedStream(*m_pView, 4);
   Send(ID_RUN);
   EXPECT_EQ(m_pView->m_dPhase, 0.0);
   EXPECT_EQ(m_pView->m_bPlaying, 1);
@@ -158,15 +152,13 @@ TEST_F(PlaybackTest, RunDuringPlaybackRestartsOnlyThePhase) {
   // The stream goes on unbroken up to a block boundary, and from there starts again at
   // phase 0 with the sections as they were.
   const Samples tape = m_sinks.Samples(0);
-  CKestView fresh;
-  const Samples before = Synthesize(fresh, static_cast<int>(tape.size() / kBlock) + 1);
+  const Samples before = NewViewStream(static_cast<int>(tape.size() / kBlock) + 1);
   const auto diverge = std::mismatch(tape.begin(), tape.end(), before.begin()).first;
   ASSERT_NE(diverge, tape.end());
   const std::size_t nRestart = static_cast<std::size_t>(diverge - tape.begin());
   EXPECT_EQ(nRestart % kBlock, 0u);
   EXPECT_GE(nRestart, 3u * kBlock);
   EXPECT_LE(nRestart, (nAtRun + 2) * kBlock) << "the restart waits for no more than the queue";
-  const Samples after = Synthesize(*restarted, 4);
   ASSERT_GE(tape.size() - nRestart, static_cast<std::size_t>(kBlock));
   const std::size_t nCompared = std::min(tape.size() - nRestart, after.size());
   EXPECT_TRUE(std::equal(diverge, diverge + static_cast<long>(nCompared), after.begin()));
@@ -192,10 +184,8 @@ TEST_F(PlaybackTest, RunStopRunPrimesFromPhaseZeroWhileTheSectionsRingOn) {
   Command(ID_RUN);
   ASSERT_TRUE(WaitForBlocks(0, 3));
   Send(ID_STOP);
-  const std::unique_ptr<CKestView> restarted = RestartedFrom(*m_pView);
-  const Samples primed = Synthesize(*restarted, 2);
-  CKestView atRest;
-  ASSERT_NE(primed, Synthesize(atRest, 2)) << "the sections still ring";
+  const Samples primed = RestartedStream(*m_pView, 2);
+  ASSERT_NE(primed, NewViewStream(2)) << "the sections still ring";
 
   Send(ID_RUN);
   ASSERT_EQ(m_pView->m_bPlaying, 1);
@@ -223,23 +213,48 @@ TEST_F(PlaybackTest, DeviceThatDoesNotOpenLeavesTheViewStopped) {
   EXPECT_EQ(m_sinks.Count(), 0);
 }
 
-TEST_F(PlaybackTest, PlaybackGoesOnWhileAModalDialogIsOpen) {
+TEST_F(PlaybackTest, PlaybackGoesOnWhileTheSettingsDialogIsOpen) {
   Command(ID_RUN);
   ASSERT_TRUE(WaitForBlocks(0, 2));
   const std::size_t nBefore = TapeBlocks(0);
-  QDialog dialog(MainFrame()->m_hWnd);
-  QTimer poll;
   bool bRefilled = false;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    // Two blocks are queued at any time: more than two new ones need refills.
-    bRefilled = TapeBlocks(0) >= nBefore + 4;
-    if (bRefilled) dialog.accept();
+  WhenDialogOpens([&](DialogDriver& d) {
+    // Two blocks are queued at any time: more than two new ones took refills.
+    bRefilled = WaitForBlocks(0, nBefore + 4);
+    d.Click(IDCANCEL);
   });
-  QTimer::singleShot(kTimeoutMs, &dialog, &QDialog::reject);
-  poll.start(5);
-  dialog.exec();
+  Send(ID_SETTINGS);
   EXPECT_TRUE(bRefilled);
+  EXPECT_EQ(m_pView->m_bPlaying, 1);
   Command(ID_STOP);
+}
+
+TEST_F(PlaybackTest, SettingsAcceptedDuringPlaybackActFromTheNextBlock) {
+  Command(ID_RUN);
+  ASSERT_TRUE(WaitForBlocks(0, 3));
+  WhenDialogOpens([&](DialogDriver& d) {
+    d.Click(IDC_ENABLE2);
+    d.Type(IDC_FREQ2, QStringLiteral("500"));
+    d.Type(IDC_GAIN2, QStringLiteral("20"));
+    d.Type(IDC_WAVE_FREQ, QStringLiteral("440"));
+    d.Click(IDOK);
+  });
+  Send(ID_SETTINGS);
+  ASSERT_EQ(m_pView->m_bPointEnable[CKestView::P5First(2)], 1);
+  ASSERT_EQ(m_pView->m_dWaveFreq, 440.0);
+
+  // The blocks computed so far came from the old settings, every later one from the new.
+  CKestView reference;
+  Samples expected;
+  const int nOld = CatchUp(reference, *m_pView, expected, 1000);
+  ASSERT_GE(nOld, 3);
+  CopyParameters(*m_pView, reference);
+  AppendBlocks(reference, expected, 10);
+  ASSERT_TRUE(WaitForBlocks(0, static_cast<std::size_t>(nOld) + 4));
+  Command(ID_STOP);
+  const Samples tape = m_sinks.Samples(0);
+  ASSERT_LE(tape.size(), expected.size());
+  EXPECT_TRUE(std::equal(tape.begin(), tape.end(), expected.begin()));
 }
 
 TEST_F(PlaybackTest, ClosingAPlayingWindowOrTheApplicationClosesTheDevice) {

@@ -9,14 +9,14 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 #include "app/MainFrm.h"
 #include "platform/framework/MDIFrameWnd.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ReferenceStream.h"
 #include "tests/support/SoundRecorder.h"
 #include "tests/support/StreamMatch.h"
 #include "view/KestView.h"
@@ -26,35 +26,6 @@ namespace {
 constexpr int kBlock = CKestView::kBlockSamples;
 constexpr long kRate = 44100;
 using Samples = std::vector<short>;
-
-// Enters a point as an accepted settings dialog does: the flag, the values, the derivation.
-void EnterPoint(CKestView& view, int nPoint, double dFreq, double dGainDb) {
-  view.m_bPointEnable[CKestView::P5First(nPoint)] = 1;
-  view.m_dPointFreq[CKestView::P5First(nPoint)] = dFreq;
-  view.m_dPointGainDb[CKestView::P5First(nPoint)] = dGainDb;
-  view.DerivePoint(nPoint);
-}
-
-bool SameSignalState(const CKestView& a, const CKestView& b) {
-  return a.m_dPhase == b.m_dPhase &&
-         std::memcmp(a.m_dStateX, b.m_dStateX, sizeof a.m_dStateX) == 0 &&
-         std::memcmp(a.m_dStateY, b.m_dStateY, sizeof a.m_dStateY) == 0;
-}
-
-void Append(CKestView& view, Samples& stream, int nBlocks) {
-  for (int b = 0; b < nBlocks; ++b) {
-    stream.resize(stream.size() + kBlock);
-    view.SynthesizeBlock(stream.data() + stream.size() - kBlock);
-  }
-}
-
-// The stream of a new view, nBlocks long.
-Samples FreshStream(int nBlocks) {
-  CKestView view;
-  Samples stream;
-  Append(view, stream, nBlocks);
-  return stream;
-}
 
 bool AllSilent(const Samples& s, long nFrom) {
   return std::all_of(s.begin() + std::min<long>(nFrom, static_cast<long>(s.size())), s.end(),
@@ -95,7 +66,7 @@ TEST_F(SoundTest, PlaysTheSynthesizedStreamWithoutAGap) {
   CKestView reference;
   reference.m_dWaveFreq = 1234.567;
   Samples stream;
-  Append(reference, stream, 60);
+  AppendBlocks(reference, stream, 60);
   const StreamMatch m = FindStream(recording, stream, 0, kBlock);
   ASSERT_GE(m.nRecord, 0) << "the stream is not in the recording";
   EXPECT_GE(m.nLength, 2 * kRate) << "a gap, a repeated block or something else after " << m.nLength
@@ -103,26 +74,26 @@ TEST_F(SoundTest, PlaysTheSynthesizedStreamWithoutAGap) {
   EXPECT_TRUE(AllSilent(recording, m.nRecord + m.nLength)) << "sound after the stream broke off";
 }
 
-TEST_F(SoundTest, SettingsChangeDuringPlaybackActsFromABlockBoundary) {
+TEST_F(SoundTest, SettingsAcceptedDuringPlaybackActFromABlockBoundary) {
   CKestView* view = ActiveView();
   Send(ID_RUN);
-  QTest::qWait(1200);
-  // Between two messages, as the settings command writes them: point 2 at 500 Hz and 20 dB,
-  // the source at 440 Hz.
-  EnterPoint(*view, 2, 500.0, 20.0);
-  view->m_dWaveFreq = 440.0;
-  // The synthesis state tells how many blocks were computed before the change.
+  QTest::qWait(1000);
+  // Point 2 at 500 Hz and 20 dB, the source at 440 Hz, typed while the sound goes on.
+  WhenDialogOpens([](DialogDriver& d) {
+    d.Click(IDC_ENABLE2);
+    d.Type(IDC_FREQ2, QStringLiteral("500"));
+    d.Type(IDC_GAIN2, QStringLiteral("20"));
+    d.Type(IDC_WAVE_FREQ, QStringLiteral("440"));
+    d.Click(IDOK);
+  });
+  Send(ID_SETTINGS);
+  ASSERT_EQ(view->m_dWaveFreq, 440.0);
   CKestView reference;
   Samples expected;
-  int nBefore = 0;
-  while (!SameSignalState(reference, *view)) {
-    ASSERT_LT(nBefore, 200) << "the view's state is not that of its stream";
-    Append(reference, expected, 1);
-    ++nBefore;
-  }
-  EnterPoint(reference, 2, 500.0, 20.0);
-  reference.m_dWaveFreq = 440.0;
-  Append(reference, expected, 60);
+  const int nOld = CatchUp(reference, *view, expected, 1000);
+  ASSERT_GE(nOld, 2) << "the view's state is not that of its stream";
+  CopyParameters(*view, reference);
+  AppendBlocks(reference, expected, 60);
 
   QTest::qWait(1500);
   Send(ID_STOP);
@@ -132,10 +103,10 @@ TEST_F(SoundTest, SettingsChangeDuringPlaybackActsFromABlockBoundary) {
   const Samples recording = m_recorder.Samples();
   const StreamMatch m = FindStream(recording, expected, 0, kBlock);
   ASSERT_GE(m.nRecord, 0);
-  const long nChange = static_cast<long>(nBefore) * kBlock;
+  const long nChange = static_cast<long>(nOld) * kBlock;
   EXPECT_GE(m.nStream + m.nLength, nChange + kRate)
       << "the recording broke off " << nChange - (m.nStream + m.nLength)
-      << " samples from the change, which came after block " << nBefore;
+      << " samples before the block from which the new settings act";
   EXPECT_TRUE(AllSilent(recording, m.nRecord + m.nLength));
 }
 
@@ -160,7 +131,7 @@ TEST_F(SoundTest, TwoWindowsPlayAtOnceAndClosingOneLeavesTheOtherPlaying) {
   m_recorder.Stop();
 
   const Samples recording = m_recorder.Samples();
-  const Samples stream = FreshStream(80);
+  const Samples stream = NewViewStream(80);
   // The first window alone, until the second joins in.
   const StreamMatch alone = FindStream(recording, stream, 0, kBlock);
   ASSERT_GE(alone.nRecord, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/E2eSession.h"
+#include "tests/support/ReferenceStream.h"
 #include "tests/support/SoundRecorder.h"
 #include "tests/support/StreamMatch.h"
 #include "view/KestView.h"
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int kBlock = CKestView::kBlockSamples;
 constexpr long kRate = 44100;
-
-// What a new window plays: its defaults through the synthesis, nBlocks long.
-std::vector<short> DefaultStream(int nBlocks) {
-  CKestView view;
-  std::vector<short> stream(static_cast<std::size_t>(nBlocks) * kBlock);
-  for (int b = 0; b < nBlocks; ++b) view.SynthesizeBlock(stream.data() + b * kBlock);
-  return stream;
-}
 
 // Keeps a recording among the test's artifacts, to listen to when a test fails.
 void SaveRecording(const std::vector<short>& recording, const QString& name) {
@@ -62,7 +55,7 @@ TEST_F(E2eSound, RunPlaysTheSynthesizedStreamUntilStop) {
 
   const std::vector<short> recording = m_recorder.Samples();
   SaveRecording(recording, QStringLiteral("run-until-stop"));
-  const StreamMatch m = FindStream(recording, DefaultStream(80), 0, kBlock);
+  const StreamMatch m = FindStream(recording, NewViewStream(80), 0, kBlock);
   ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
   EXPECT_GE(m.nLength, 2 * kRate) << "the stream broke off after " << m.nLength << " samples";
   EXPECT_TRUE(SilentFrom(recording, m.nRecord + m.nLength)) << "sound after the stop";
