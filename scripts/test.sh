@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds Kest with warnings as errors and runs every test:
-# once as built, once with AddressSanitizer and UndefinedBehaviorSanitizer. The end-to-end
-# tests get their own X server (Xvfb) and sound server (PulseAudio with a null sink).
+# once as built, once with AddressSanitizer and UndefinedBehaviorSanitizer; the playback tests
+# also with ThreadSanitizer. The end-to-end tests get their own X server (Xvfb) and sound
+# server (PulseAudio with a null sink).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,3 +18,11 @@ bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON
 bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
   -DKEST_SANITIZE=address,undefined,float-cast-overflow
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" --timeout 900)
+
+# The wave device's thread against the window's: the playback tests, which play into in-memory
+# sinks, built with ThreadSanitizer.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
+  -DKEST_SANITIZE=thread >/dev/null
+cmake --build build-tsan -j"$(nproc)" --target test_playback test_waveout
+(cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp" \
+  ctest --output-on-failure -j"$(nproc)" -L 'playback|waveout' --timeout 600)
