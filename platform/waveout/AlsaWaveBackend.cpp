@@ -2,6 +2,7 @@
 #include "platform/waveout/AlsaWaveBackend.h"
 
 #include <alsa/asoundlib.h>
+#include <poll.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -9,13 +10,38 @@
 
 namespace {
 
-// ALSA's buffer: about 50 ms, a little over half a 4000-frame block at 44100/s.
-constexpr unsigned kLatencyUs = 50000;
+// ALSA's buffer: 90 ms, just under one 4000-frame block at 44100/s, in three periods (a sound
+// server's PCM takes no fewer). Every period wakes the device thread and the server's client,
+// so shorter ones cost CPU; a block comes back once consumed, whatever the buffer's length.
+constexpr unsigned kBufferUs = 90000;
+constexpr unsigned kPeriods = 3;
+
+// More poll descriptors than any PCM plugin uses.
+constexpr int kMaxPollFds = 16;
 
 // The program logs nothing; ALSA would print its errors to stderr.
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 MMRESULT OpenError(int nError) { return nError == -EBUSY ? MMSYSERR_ALLOCATED : MMSYSERR_NODRIVER; }
+
+// The stream format (resampled if the device cannot take the rate) and the buffer.
+bool SetHardwareParams(snd_pcm_t* pPcm, const WAVEFORMATEX& format) {
+  snd_pcm_hw_params_t* pHw = nullptr;
+  snd_pcm_hw_params_alloca(&pHw);
+  unsigned nBufferUs = kBufferUs;
+  unsigned nPeriods = kPeriods;
+  const snd_pcm_format_t pcmFormat =
+      format.wBitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
+  return snd_pcm_hw_params_any(pPcm, pHw) >= 0 &&
+         snd_pcm_hw_params_set_rate_resample(pPcm, pHw, 1) >= 0 &&
+         snd_pcm_hw_params_set_access(pPcm, pHw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0 &&
+         snd_pcm_hw_params_set_format(pPcm, pHw, pcmFormat) >= 0 &&
+         snd_pcm_hw_params_set_channels(pPcm, pHw, format.nChannels) >= 0 &&
+         snd_pcm_hw_params_set_rate(pPcm, pHw, format.nSamplesPerSec, 0) >= 0 &&
+         snd_pcm_hw_params_set_buffer_time_near(pPcm, pHw, &nBufferUs, nullptr) >= 0 &&
+         snd_pcm_hw_params_set_periods_near(pPcm, pHw, &nPeriods, nullptr) >= 0 &&
+         snd_pcm_hw_params(pPcm, pHw) >= 0;
+}
 
 // Starts playing as soon as a period is there, so that a short stream is not held back
 // waiting for a full buffer.
@@ -24,6 +50,7 @@ bool StartAtOnePeriod(snd_pcm_t* pPcm, snd_pcm_uframes_t nPeriod) {
   snd_pcm_sw_params_alloca(&pSw);
   return snd_pcm_sw_params_current(pPcm, pSw) >= 0 &&
          snd_pcm_sw_params_set_start_threshold(pPcm, pSw, nPeriod) >= 0 &&
+         snd_pcm_sw_params_set_avail_min(pPcm, pSw, nPeriod) >= 0 &&
          snd_pcm_sw_params(pPcm, pSw) >= 0;
 }
 
@@ -42,13 +69,10 @@ MMRESULT AlsaWaveBackend::Open(const WAVEFORMATEX& format) {
     m_pPcm = nullptr;
     return OpenError(nOpen);
   }
-  const snd_pcm_format_t pcmFormat =
-      format.wBitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
   snd_pcm_uframes_t nBuffer = 0;
   snd_pcm_uframes_t nPeriod = 0;
-  if (snd_pcm_set_params(m_pPcm, pcmFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.nChannels,
-                         format.nSamplesPerSec, 1, kLatencyUs) < 0 ||
-      snd_pcm_get_params(m_pPcm, &nBuffer, &nPeriod) < 0 || !StartAtOnePeriod(m_pPcm, nPeriod)) {
+  if (!SetHardwareParams(m_pPcm, format) || snd_pcm_get_params(m_pPcm, &nBuffer, &nPeriod) < 0 ||
+      !StartAtOnePeriod(m_pPcm, nPeriod)) {
     snd_pcm_close(m_pPcm);
     m_pPcm = nullptr;
     return WAVERR_BADFORMAT;
@@ -65,18 +89,37 @@ long AlsaWaveBackend::Write(const char* pData, long nFrames) {
   return Recover(static_cast<int>(nWritten)) ? 0 : -1;
 }
 
-bool AlsaWaveBackend::WaitForRoom(int nTimeoutMs) {
-  const int nResult = snd_pcm_wait(m_pPcm, nTimeoutMs);
-  return nResult >= 0 || Recover(nResult);
+bool AlsaWaveBackend::WaitForRoom(int nTimeoutMs, int nWakeFd) {
+  pollfd fds[kMaxPollFds + 1];
+  const int nPcmFds = snd_pcm_poll_descriptors(m_pPcm, fds, kMaxPollFds);
+  if (nPcmFds < 0) return Recover(nPcmFds);
+  fds[nPcmFds] = pollfd{nWakeFd, POLLIN, 0};
+  if (poll(fds, static_cast<nfds_t>(nPcmFds + 1), nTimeoutMs) <= 0) return true;
+  unsigned short revents = 0;
+  const int nResult =
+      snd_pcm_poll_descriptors_revents(m_pPcm, fds, static_cast<unsigned>(nPcmFds), &revents);
+  if (nResult < 0) return Recover(nResult);
+  return (revents & (POLLERR | POLLNVAL)) == 0 || RecoverFromPollError();
+}
+
+bool AlsaWaveBackend::RecoverFromPollError() {
+  // An underrun or a suspend is recovered; any other error is the end of the device.
+  switch (snd_pcm_state(m_pPcm)) {
+    case SND_PCM_STATE_XRUN:
+      return Recover(-EPIPE);
+    case SND_PCM_STATE_SUSPENDED:
+      return Recover(-ESTRPIPE);
+    case SND_PCM_STATE_PREPARED:
+    case SND_PCM_STATE_RUNNING:
+      return true;
+    default:
+      return false;
+  }
 }
 
 long AlsaWaveBackend::Queued() {
-  snd_pcm_sframes_t nDelay = 0;
-  const int nResult = snd_pcm_delay(m_pPcm, &nDelay);
-  if (nResult == 0) return nDelay > 0 ? static_cast<long>(nDelay) : 0;
-  if (nResult == -EPIPE || nResult == -ESTRPIPE) return Recover(nResult) ? 0 : -1;
-  // A sound server's PCM knows no delay until its stream has timing information; until then
-  // what waits in the buffer is all there is to play.
+  // What is still in the buffer: a sound server has taken the rest into its mix, which runs
+  // ahead of the clock, so a block is back as soon as the server no longer needs it.
   const snd_pcm_sframes_t nAvail = snd_pcm_avail(m_pPcm);
   if (nAvail < 0) return Recover(static_cast<int>(nAvail)) ? 0 : -1;
   return nAvail < m_nBufferFrames ? static_cast<long>(m_nBufferFrames - nAvail) : 0;

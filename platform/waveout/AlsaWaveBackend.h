@@ -1,5 +1,5 @@
 // AlsaWaveBackend: ALSA's "default" PCM (PipeWire or PulseAudio on a desktop, the hardware
-// elsewhere), non-blocking, with a buffer shorter than a block so that what is queued is
+// elsewhere), non-blocking, with a buffer of no more than a block so that what is queued is
 // heard soon. Underruns are recovered and counted; a device that cannot recover is gone.
 #pragma once
 
@@ -18,7 +18,7 @@ class AlsaWaveBackend : public WaveBackend {
 
   MMRESULT Open(const WAVEFORMATEX& format) override;
   long Write(const char* pData, long nFrames) override;
-  bool WaitForRoom(int nTimeoutMs) override;
+  bool WaitForRoom(int nTimeoutMs, int nWakeFd) override;
   long Queued() override;
   void Drop() override;
   unsigned long Underruns() const override { return m_nUnderruns.load(); }
@@ -26,6 +26,8 @@ class AlsaWaveBackend : public WaveBackend {
  private:
   // Brings the PCM back after an error; false when it cannot (the device is gone).
   bool Recover(int nError);
+  // Recovers after poll reported an error on the PCM; false when it cannot.
+  bool RecoverFromPollError();
 
   _snd_pcm* m_pPcm = nullptr;
   long m_nBufferFrames = 0;

@@ -17,9 +17,11 @@ class WaveBackend {
   // Takes up to nFrames whole frames without waiting: the number taken (0 when it is full),
   // or -1 when the device is gone.
   virtual long Write(const char* pData, long nFrames) = 0;
-  // Waits at most nTimeoutMs for room for more frames; false when the device is gone.
-  virtual bool WaitForRoom(int nTimeoutMs) = 0;
-  // Frames taken but not yet played, or -1 when the device is gone.
+  // Waits for room for more frames, at most nTimeoutMs and no longer than until nWakeFd becomes
+  // readable (it is not read); false when the device is gone.
+  virtual bool WaitForRoom(int nTimeoutMs, int nWakeFd) = 0;
+  // Frames taken but not yet consumed (played, or mixed by a sound server), or -1 when the
+  // device is gone.
   virtual long Queued() = 0;
   // Drops every frame not yet played, at once.
   virtual void Drop() = 0;

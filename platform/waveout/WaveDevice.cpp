@@ -15,9 +15,8 @@
 
 namespace {
 
-// The longest the thread sleeps without looking at the backend or its requests, so that a
-// reset or a close never waits longer than this for it.
-constexpr int kPollMs = 10;
+// The longest the thread sleeps without looking at the backend; requests wake it at once.
+constexpr auto kLongestWait = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -28,6 +27,7 @@ WaveDevice::WaveDevice(std::unique_ptr<WaveBackend> pBackend, const WAVEFORMATEX
       m_dFramesPerSecond(format.nSamplesPerSec),
       m_hwndCallback(hwndCallback) {
   m_nWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  m_nDeviceWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   m_pWakeNotifier = new QSocketNotifier(m_nWakeFd, QSocketNotifier::Read);
   QObject::connect(m_pWakeNotifier, &QSocketNotifier::activated, m_pWakeNotifier,
                    [this] { ReturnFinished(); });
@@ -39,10 +39,11 @@ WaveDevice::~WaveDevice() {
     std::lock_guard lock(m_mutex);
     m_bClosing = true;
   }
-  m_wake.notify_all();
+  WakeDevice();
   m_thread.join();
   delete m_pWakeNotifier;
   close(m_nWakeFd);
+  close(m_nDeviceWakeFd);
   m_pBackend.reset();
 }
 
@@ -54,7 +55,7 @@ MMRESULT WaveDevice::Write(WAVEHDR* pHeader) {
     m_queue.push_back(Block{pHeader, pHeader->lpData,
                             static_cast<long>(pHeader->dwBufferLength / m_nFrameBytes)});
   }
-  m_wake.notify_all();
+  WakeDevice();
   return MMSYSERR_NOERROR;
 }
 
@@ -62,7 +63,10 @@ void WaveDevice::Reset() {
   {
     std::unique_lock lock(m_mutex);
     m_bResetRequested = true;
-    m_wake.notify_all();
+  }
+  WakeDevice();
+  {
+    std::unique_lock lock(m_mutex);
     m_resetDone.wait(lock, [this] { return !m_bResetRequested; });
   }
   ReturnFinished();
@@ -116,7 +120,7 @@ void WaveDevice::Run() {
     const bool bAwaitingPlay = m_nFed > 0;
     lock.unlock();
     const long nTaken = bFeeding ? m_pBackend->Write(pData, nFrames) : 0;
-    // The device is asked how far it has played only when that can return a block.
+    // The device is asked how far it has got only when that can return a block.
     long nQueued = 0;
     if (nTaken < 0) {
       nQueued = -1;
@@ -129,22 +133,36 @@ void WaveDevice::Run() {
       continue;
     }
     MarkFed(nTaken);
-    const unsigned long long nPlayed =
+    const unsigned long long nConsumed =
         m_nStreamFrames - std::min<unsigned long long>(nQueued, m_nStreamFrames);
-    FinishPlayed(nPlayed);
-    if (m_bClosing || m_bResetRequested || nTaken > 0) continue;
+    FinishConsumed(nConsumed);
+    if (m_bClosing || m_bResetRequested) continue;
+    // All of that stretch went in: feed the next at once.
+    if (bFeeding && nTaken == nFrames) continue;
 
     if (bFeeding) {
+      const auto timeout = m_nFed > 0 ? UntilConsumed(nConsumed) : kLongestWait;
       lock.unlock();
-      const bool bAlive = m_pBackend->WaitForRoom(kPollMs);
+      const bool bAlive = m_pBackend->WaitForRoom(
+          static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(timeout).count()),
+          m_nDeviceWakeFd);
+      std::uint64_t count = 0;
+      while (read(m_nDeviceWakeFd, &count, sizeof count) > 0) {
+      }
       lock.lock();
       if (!bAlive) LoseDevice();
     } else if (m_nFed > 0) {
-      m_wake.wait_for(lock, UntilPlayed(nPlayed));
+      m_wake.wait_for(lock, UntilConsumed(nConsumed));
     } else {
       m_wake.wait(lock);
     }
   }
+}
+
+void WaveDevice::WakeDevice() {
+  m_wake.notify_all();
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(m_nDeviceWakeFd, &one, sizeof one);
 }
 
 bool WaveDevice::NextToFeed(const char** ppData, long* pnFrames) {
@@ -167,9 +185,9 @@ void WaveDevice::MarkFed(long nFrames) {
   }
 }
 
-void WaveDevice::FinishPlayed(unsigned long long nPlayed) {
+void WaveDevice::FinishConsumed(unsigned long long nConsumed) {
   bool bAny = false;
-  while (m_nFed > 0 && m_queue.front().nEnd <= nPlayed) {
+  while (m_nFed > 0 && m_queue.front().nEnd <= nConsumed) {
     m_finished.push_back(m_queue.front().pHeader);
     m_queue.pop_front();
     --m_nFed;
@@ -197,10 +215,9 @@ void WaveDevice::WakeOwner() {
   [[maybe_unused]] const ssize_t written = write(m_nWakeFd, &one, sizeof one);
 }
 
-std::chrono::microseconds WaveDevice::UntilPlayed(unsigned long long nPlayed) const {
-  const unsigned long long nLeft = m_queue.front().nEnd - nPlayed;
+std::chrono::microseconds WaveDevice::UntilConsumed(unsigned long long nConsumed) const {
+  const unsigned long long nLeft = m_queue.front().nEnd - nConsumed;
   const auto until = std::chrono::microseconds(
       static_cast<long long>(static_cast<double>(nLeft) * 1e6 / m_dFramesPerSecond) + 1);
-  return std::clamp(until, std::chrono::microseconds(500),
-                    std::chrono::microseconds(kPollMs * 1000));
+  return std::clamp<std::chrono::microseconds>(until, std::chrono::microseconds(500), kLongestWait);
 }

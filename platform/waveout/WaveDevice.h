@@ -1,6 +1,7 @@
 // WaveDevice: one open wave-output device. Its own thread feeds the written blocks to the
-// backend in order; a block the backend has played goes back to the thread that opened the
-// device, which alone touches the headers: it sets WHDR_DONE and posts MM_WOM_DONE.
+// backend in order; a block the backend has consumed (played, or mixed by a sound server) goes
+// back to the thread that opened the device, which alone touches the headers: it sets
+// WHDR_DONE and posts MM_WOM_DONE.
 #pragma once
 
 #include <QPointer>
@@ -50,26 +51,29 @@ class WaveDevice {
   // Under m_mutex: the next stretch of sound to feed, if any.
   bool NextToFeed(const char** ppData, long* pnFrames);
   void MarkFed(long nFrames);
-  void FinishPlayed(unsigned long long nPlayed);
+  void FinishConsumed(unsigned long long nConsumed);
   void FinishAll();
   void LoseDevice();
   void WakeOwner();
-  // How long to sleep before the oldest fed block has played.
-  std::chrono::microseconds UntilPlayed(unsigned long long nPlayed) const;
+  // Wakes the device thread from any of its waits.
+  void WakeDevice();
+  // How long to sleep before the oldest fed block has been consumed.
+  std::chrono::microseconds UntilConsumed(unsigned long long nConsumed) const;
 
   std::unique_ptr<WaveBackend> m_pBackend;
   const long m_nFrameBytes;
   const double m_dFramesPerSecond;
   QPointer<QWidget> m_hwndCallback;
-  int m_nWakeFd = -1;
+  int m_nWakeFd = -1;        // the device thread wakes the opening thread
+  int m_nDeviceWakeFd = -1;  // and the opening thread the device thread
   QSocketNotifier* m_pWakeNotifier = nullptr;
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::condition_variable m_resetDone;
-  std::deque<Block> m_queue;               // written, not yet played, in order
+  std::deque<Block> m_queue;               // written, not yet consumed, in order
   std::size_t m_nFed = 0;                  // blocks at the front of m_queue that are wholly fed
-  std::vector<WAVEHDR*> m_finished;        // played or dropped, not yet marked done
+  std::vector<WAVEHDR*> m_finished;        // consumed or dropped, not yet marked done
   unsigned long long m_nStreamFrames = 0;  // frames fed since open or the last reset
   bool m_bWakePending = false;
   bool m_bResetRequested = false;

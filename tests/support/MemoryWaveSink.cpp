@@ -1,8 +1,10 @@
 // MemoryWaveSink: the clock and the tape.
 #include "tests/support/MemoryWaveSink.h"
 
+#include <poll.h>
+
 #include <algorithm>
-#include <thread>
+#include <cmath>
 
 MemoryWaveSink::MemoryWaveSink(std::shared_ptr<Tape> pTape, double dFramesPerSecond,
                                long nBufferFrames)
@@ -44,13 +46,14 @@ long MemoryWaveSink::Write(const char* pData, long nFrames) {
   return nTaken;
 }
 
-bool MemoryWaveSink::WaitForRoom(int nTimeoutMs) {
+bool MemoryWaveSink::WaitForRoom(int nTimeoutMs, int nWakeFd) {
   if (Gone()) return false;
   Advance();
   if (m_nQueued < m_nBufferFrames) return true;
-  const auto oneFrame = std::chrono::duration<double>(1.0 / m_dFramesPerSecond);
-  std::this_thread::sleep_for(std::min<std::chrono::duration<double>>(
-      oneFrame * 64, std::chrono::milliseconds(nTimeoutMs)));
+  // Until a quarter of the buffer is free, as a sound card's period.
+  const double dUntilMs = (m_nQueued - m_nBufferFrames * 3 / 4) * 1000.0 / m_dFramesPerSecond;
+  pollfd wake{nWakeFd, POLLIN, 0};
+  poll(&wake, 1, std::min(nTimeoutMs, static_cast<int>(std::ceil(dUntilMs))));
   return true;
 }
 

@@ -28,7 +28,7 @@ class MemoryWaveSink : public WaveBackend {
 
   MMRESULT Open(const WAVEFORMATEX& format) override;
   long Write(const char* pData, long nFrames) override;
-  bool WaitForRoom(int nTimeoutMs) override;
+  bool WaitForRoom(int nTimeoutMs, int nWakeFd) override;
   long Queued() override;
   void Drop() override;
   unsigned long Underruns() const override;

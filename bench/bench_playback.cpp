@@ -1,0 +1,227 @@
+// Playback benchmarks on the test sound server (run through bench/playback.sh): the latency
+// from a settings change to its first sample in the recorded monitor, and a soak run of four
+// playing windows with the underruns, the CPU share and the peak memory of the process.
+#include <benchmark/benchmark.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/KestApp.h"
+#include "platform/framework/MDIFrameWnd.h"
+#include "platform/framework/QtSetup.h"
+#include "platform/waveout/AlsaWaveBackend.h"
+#include "platform/waveout/WaveBackend.h"
+#include "res/resource.h"
+#include "tests/support/ReferenceStream.h"
+#include "tests/support/SoundRecorder.h"
+#include "tests/support/StreamMatch.h"
+#include "view/KestView.h"
+
+namespace {
+
+constexpr int kBlock = CKestView::kBlockSamples;
+
+CMDIFrameWnd* MainFrame() { return dynamic_cast<CMDIFrameWnd*>(theApp.m_pMainWnd); }
+
+std::vector<CKestView*> Views() {
+  std::vector<CKestView*> views;
+  for (CMDIChildWnd* child : MainFrame()->ChildFrames()) {
+    if (auto* view = dynamic_cast<CKestView*>(child->GetActiveView())) views.push_back(view);
+  }
+  return views;
+}
+
+// Runs the event loop, so that refills happen, for ms milliseconds.
+void Pump(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Runs the event loop until done() holds, looking every millisecond, for at most ms.
+template <typename Done>
+void PumpUntil(int ms, Done done) {
+  QEventLoop loop;
+  QTimer poll;
+  QElapsedTimer t;
+  t.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (done() || t.elapsed() > ms) loop.quit();
+  });
+  poll.start(1);
+  loop.exec();
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// From a change of the source frequency, made as the settings command makes it, to the moment
+// the first sample of the block computed with it has arrived in the recording.
+void BM_SettingsChangeToFirstRecordedSample(benchmark::State& state) {
+  SoundRecorder recorder;
+  if (!recorder.Start()) {
+    state.SkipWithError("no test sound server (run bench/playback.sh)");
+    return;
+  }
+  CKestView* view = Views().front();
+  CKestView reference;
+  std::vector<short> stream;
+  view->OnRun();
+  Pump(1000);
+  CatchUp(reference, *view, stream, 1000);
+  const StreamMatch start = FindStream(recorder.Samples(), stream, 0, kBlock);
+  if (start.nRecord < 0) {
+    state.SkipWithError("the stream is not in the recording");
+    view->OnStop();
+    return;
+  }
+  const long nOffset = start.nRecord - start.nStream;
+
+  double dWorstMs = 0.0;
+  int nChange = 0;
+  for (auto _ : state) {
+    // Changes land at every point of the block cycle.
+    Pump(23 * (nChange % 4) + 150);
+    view->m_dWaveFreq = nChange++ % 2 == 0 ? 440.0 : 1000.0;
+    const auto changed = std::chrono::steady_clock::now();
+    const int nOld = CatchUp(reference, *view, stream, 1000);
+    CopyParameters(*view, reference);
+    const long nFirst = nOffset + static_cast<long>(stream.size());
+    PumpUntil(5000, [&] { return recorder.Count() > nFirst; });
+    const auto heard = std::chrono::steady_clock::now();
+    PumpUntil(5000, [&] { return recorder.Count() > nFirst + kBlock / 2; });
+    AppendBlocks(reference, stream, 1);
+    const std::vector<short> recording = recorder.Samples();
+    if (nOld < 0 || static_cast<long>(recording.size()) <= nFirst + kBlock / 2 ||
+        !std::equal(stream.end() - kBlock, stream.end() - kBlock / 2, recording.begin() + nFirst)) {
+      const std::string error =
+          "the recording does not follow the synthesized stream; underruns: " +
+          std::to_string(WaveOutUnderruns(view->m_hWaveOut));
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    const double dSeconds = std::chrono::duration<double>(heard - changed).count();
+    dWorstMs = std::max(dWorstMs, dSeconds * 1000.0);
+    state.SetIterationTime(dSeconds);
+  }
+  state.counters["worst_ms"] = dWorstMs;
+  state.counters["underruns"] = static_cast<double>(WaveOutUnderruns(view->m_hWaveOut));
+  view->OnStop();
+}
+BENCHMARK(BM_SettingsChangeToFirstRecordedSample)
+    ->Iterations(24)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Four windows playing for a minute while one of them draws its waveform every 100 ms.
+void BM_FourWindowsPlaying(benchmark::State& state) {
+  while (Views().size() < 4) MainFrame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+  const std::vector<CKestView*> views = Views();
+  for (CKestView* view : views) view->OnRun();
+  for (CKestView* view : views) {
+    if (view->m_bPlaying != 1) {
+      state.SkipWithError("a window did not open its device");
+      return;
+    }
+  }
+  const double dSeconds = static_cast<double>(state.range(0));
+  unsigned long nUnderruns = 0;
+  double dCpu = 0.0;
+  for (auto _ : state) {
+    const double dCpuBefore = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < dSeconds * 1000.0) {
+      views.front()->SendMessage(WM_COMMAND, ID_WAVEFORM);
+      Pump(100);
+    }
+    dCpu = (CpuSeconds() - dCpuBefore) / (static_cast<double>(wall.elapsed()) / 1000.0);
+    for (CKestView* view : views) nUnderruns += WaveOutUnderruns(view->m_hWaveOut);
+  }
+  for (CKestView* view : views) view->OnStop();
+  state.counters["underruns"] = static_cast<double>(nUnderruns);
+  state.counters["cpu_percent_of_one_core"] = dCpu * 100.0;
+  state.counters["peak_rss_mb"] = PeakMegabytes();
+}
+BENCHMARK(BM_FourWindowsPlaying)
+    ->ArgName("seconds")
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// The same four streams written straight to ALSA by four threads, as a plain player writes:
+// the share of the CPU that the sound server's client takes whoever feeds it.
+void BM_FourBareAlsaStreams(benchmark::State& state) {
+  const double dSeconds = static_cast<double>(state.range(0));
+  double dCpu = 0.0;
+  for (auto _ : state) {
+    const double dCpuBefore = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    std::vector<std::thread> players;
+    for (int i = 0; i < 4; ++i) {
+      players.emplace_back([dSeconds] {
+        AlsaWaveBackend alsa;
+        const WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0};
+        if (alsa.Open(format) != MMSYSERR_NOERROR) return;
+        const std::vector<short> silence(kBlock);
+        const int nNeverWakes = eventfd(0, EFD_CLOEXEC);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(dSeconds);
+        while (std::chrono::steady_clock::now() < end) {
+          if (alsa.Write(reinterpret_cast<const char*>(silence.data()), kBlock) == 0) {
+            alsa.WaitForRoom(100, nNeverWakes);
+          }
+        }
+        close(nNeverWakes);
+      });
+    }
+    for (std::thread& player : players) player.join();
+    dCpu = (CpuSeconds() - dCpuBefore) / (static_cast<double>(wall.elapsed()) / 1000.0);
+  }
+  state.counters["cpu_percent_of_one_core"] = dCpu * 100.0;
+}
+BENCHMARK(BM_FourBareAlsaStreams)
+    ->ArgName("seconds")
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  QApplication app(argc, argv);
+  AfxSetUpQt(app);
+  benchmark::Initialize(&argc, argv);
+  if (!theApp.InitApplication() || !theApp.InitInstance()) return 1;
+  QApplication::processEvents();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  theApp.m_pMainWnd->SendMessage(WM_CLOSE);
+  QApplication::processEvents();
+  theApp.ExitInstance();
+  return 0;
+}
