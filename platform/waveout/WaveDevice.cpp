@@ -117,14 +117,14 @@ void WaveDevice::Run() {
     const char* pData = nullptr;
     long nFrames = 0;
     const bool bFeeding = NextToFeed(&pData, &nFrames);
-    const bool bAwaitingPlay = m_nFed > 0;
+    const bool bAnyFed = m_nFed > 0;
     lock.unlock();
     const long nTaken = bFeeding ? m_pBackend->Write(pData, nFrames) : 0;
     // The device is asked how far it has got only when that can return a block.
     long nQueued = 0;
     if (nTaken < 0) {
       nQueued = -1;
-    } else if (bAwaitingPlay || nTaken > 0) {
+    } else if (bAnyFed || nTaken > 0) {
       nQueued = m_pBackend->Queued();
     }
     lock.lock();
