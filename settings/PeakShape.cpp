@@ -6,8 +6,8 @@
 PeakShape ShapeForPeak(double gain, double peakFreq) {
   const double g = gain < 1.0 ? 1.0 : gain;
   const double s = std::sqrt(1.0 - 1.0 / (g * g));
+  // Not the exact inverse of the peak-gain relation: the section peaks slightly below g.
   const double q = (g * std::sqrt(1.0 + s / 2.0) + g * std::sqrt(1.0 - s / 2.0)) / 2.0;
-  // r: ratio of the peak frequency to the natural frequency of a section with this q.
   const double r = std::sqrt(1.0 - 1.0 / (q * q * 2.0));
-  return PeakShape{q, peakFreq / r};
+  return PeakShape{q, peakFreq / r, s, r};
 }

@@ -6,6 +6,8 @@
 struct PeakShape {
   double q;
   double f0;  // Hz
+  double s;   // sqrt(1 - 1/G^2), the intermediate that q is formed from
+  double r;   // peak frequency / f0
 };
 
 // A low-pass with gain 1 at 0 Hz cannot peak below 1: gains below 1 are shaped as 1 (q = 1,

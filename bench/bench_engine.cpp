@@ -1,0 +1,147 @@
+// Speed of the signal engine's arithmetic: one block of 4000 samples through one and through
+// five resonance sections, beside a plain cascade of direct-form biquads with the same poles
+// and zeros on the same sine source; and one 2048-point FFT with its levels. A block plays for
+// 4000 / 44100 s = 90.7 ms: its share of that budget is Time / 90.7 ms.
+//   build/bench/bench_engine --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/Numbers.h"
+#include "engine/ResonanceSection.h"
+#include "view/KestView.h"
+
+namespace {
+
+constexpr int kBlock = CKestView::kBlockSamples;
+constexpr double kPeakFreqs[] = {1000.0, 500.0, 2000.0, 3000.0, 4500.0};
+constexpr double kPeakGainsDb[] = {10.0, 20.0, 15.0, 30.0, 12.0};
+
+std::unique_ptr<CKestView> ViewWithSections(int nSections) {
+  auto view = std::make_unique<CKestView>();
+  for (int nPoint = 1; nPoint <= nSections; ++nPoint) {
+    view->m_bPointEnable[CKestView::P5First(nPoint)] = 1;
+    view->m_dPointFreq[CKestView::P5First(nPoint)] = kPeakFreqs[nPoint - 1];
+    view->m_dPointGainDb[CKestView::P5First(nPoint)] = kPeakGainsDb[nPoint - 1];
+    view->DerivePoint(nPoint);
+  }
+  return view;
+}
+
+// A direct-form I biquad, y[n] = b0 x[n] + b1 x[n-1] + b2 x[n-2] - a1 y[n-1] - a2 y[n-2], set to
+// the transfer function of a resonance section's step, z C (zI - Phi)^-1 (gx, gy) with C = (0, 1):
+// poles rho e^(+-i theta), b0 = gy, b1 = Phi_yx gx - Phi_xx gy, b2 = 0.
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+  double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+  explicit Biquad(const ResonanceSection& s, double c) {
+    const double cosT = std::cos(s.Theta());
+    const double sinT = std::sin(s.Theta());
+    // Entries of the state transition matrix that meet the output y.
+    const double phiYx = s.Rho() * sinT / s.Kappa();
+    const double phiXx = s.Rho() * (cosT + sinT * c / 2.0 / s.Kappa());
+    b0 = s.Gy();
+    b1 = phiYx * s.Gx() - phiXx * s.Gy();
+    b2 = 0.0;
+    a1 = -2.0 * s.Rho() * cosT;
+    a2 = s.Rho() * s.Rho();
+  }
+
+  double Tick(double x) {
+    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+// The reference: the same source and phase advance as the synthesis, biquads in place of the
+// resonance sections.
+struct BiquadCascade {
+  std::vector<Biquad> stages;
+  double phase = 0.0;
+
+  explicit BiquadCascade(const CKestView& view, int nSections) {
+    for (int k = 0; k < nSections; ++k) {
+      const double c = view.m_dPointInvQ[k];
+      stages.emplace_back(ResonanceSection(c, view.m_dPointOmega[k]), c);
+    }
+  }
+
+  void Fill(short* block, double waveFreq) {
+    const double twoPi = std::atan(1.0) * 8.0;
+    const double delta = std::atan(1.0) * waveFreq * 8.0;
+    for (int n = 0; n < kBlock; ++n) {
+      double v = std::sin(phase) * 10000.0;
+      for (Biquad& b : stages) v = b.Tick(v);
+      block[n] = TruncateTo<short>(v);
+      phase = delta / 44100.0 + phase;
+      if (phase / twoPi > 1.0) phase = phase - twoPi;
+    }
+  }
+};
+
+void SetPerSample(benchmark::State& state) {
+  state.counters["per_sample"] = benchmark::Counter(
+      kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_SynthesizeBlock(benchmark::State& state) {
+  auto view = ViewWithSections(static_cast<int>(state.range(0)));
+  std::vector<short> block(kBlock);
+  for (auto _ : state) {
+    view->SynthesizeBlock(block.data());
+    benchmark::DoNotOptimize(block.data());
+    benchmark::ClobberMemory();
+  }
+  SetPerSample(state);
+}
+BENCHMARK(BM_SynthesizeBlock)->Arg(1)->Arg(5);
+
+void BM_BiquadCascade(benchmark::State& state) {
+  const int nSections = static_cast<int>(state.range(0));
+  auto view = ViewWithSections(nSections);
+  BiquadCascade cascade(*view, nSections);
+
+  // Both compute the same signal; the biquads differ only by rounding.
+  std::vector<short> ours(kBlock), theirs(kBlock);
+  view->SynthesizeBlock(ours.data());
+  cascade.Fill(theirs.data(), view->m_dWaveFreq);
+  int maxDiff = 0;
+  for (int n = 0; n < kBlock; ++n) maxDiff = std::max(maxDiff, std::abs(ours[n] - theirs[n]));
+  state.counters["max_sample_diff"] = maxDiff;
+
+  for (auto _ : state) {
+    cascade.Fill(theirs.data(), view->m_dWaveFreq);
+    benchmark::DoNotOptimize(theirs.data());
+    benchmark::ClobberMemory();
+  }
+  SetPerSample(state);
+}
+BENCHMARK(BM_BiquadCascade)->Arg(1)->Arg(5);
+
+// Includes copying the 2 x 2048 input values back in, which the transform consumes.
+void BM_ComputeFft(benchmark::State& state) {
+  auto view = ViewWithSections(1);
+  std::vector<double> re(CKestView::kFftSize);
+  for (int n = 0; n < CKestView::kFftSize; ++n) re[n] = std::sin(0.1 * n) * std::exp(-0.001 * n);
+  for (auto _ : state) {
+    std::memcpy(view->m_dFftRe, re.data(), sizeof view->m_dFftRe);
+    std::memset(view->m_dFftIm, 0, sizeof view->m_dFftIm);
+    view->ComputeFft();
+    benchmark::DoNotOptimize(view->m_sSpectrumDb);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComputeFft);
+
+}  // namespace
+
+BENCHMARK_MAIN();
