@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,38 @@ int RoundDiv(long long num, long long den) {
 }
 
 bool IsBlue(QRgb p) { return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 255; }
+
+// How many of the grid's lines are blue where the geometry puts them, each looked at in a few
+// places (a curve may cover some).
+int InnerLinesOnBlue(const QImage& shot, bool linearGrid, const CanvasGeometry& g) {
+  std::vector<int> xs, ys;
+  if (linearGrid) {
+    for (int j = 0; j <= 20; ++j) {
+      xs.push_back(20 + 36 * j);
+      ys.push_back(20 + 30 * j);
+    }
+  } else {
+    for (int d = 0; d <= 1; ++d) {
+      for (int k = 1; k <= 10; ++k) {
+        xs.push_back(d * 240 + static_cast<int>(std::log10(k) * 240.0) + 20);
+      }
+    }
+    for (int i = 0; i <= 19; ++i) ys.push_back(20 + 30 * i);
+  }
+  int score = 0;
+  auto blueAt = [&](int x, int y) {
+    const QPoint p = g.Map(x, y);
+    return shot.rect().contains(p) && IsBlue(shot.pixel(p));
+  };
+  // Between the lines of the other direction, so that no crossing is looked at.
+  for (int x : xs) {
+    for (int y : {35, 305, 605}) score += blueAt(x, y) ? 1 : 0;
+  }
+  for (int y : ys) {
+    for (int x : {28, 110, 370, 470}) score += blueAt(x, y) ? 1 : 0;
+  }
+  return score;
+}
 
 }  // namespace
 
@@ -114,9 +147,8 @@ QString E2eSession::WaitForWindow(const QString& namePattern, int timeoutMs) {
   t.start();
   while (t.elapsed() < timeoutMs) {
     const QString ids =
-        Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), QString::number(Pid()), QStringLiteral("--name"),
-                 namePattern});
+        Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                 QString::number(Pid()), QStringLiteral("--name"), namePattern});
     if (!ids.isEmpty()) return ids.split('\n').last();
     Settle(100);
   }
@@ -148,8 +180,7 @@ QImage E2eSession::Screenshot() {
   const QString path = m_config.filePath(QStringLiteral("shot.png"));
   QProcess p;
   p.setProcessEnvironment(ToolEnvironment());
-  p.start(QStringLiteral("import"),
-          {QStringLiteral("-window"), QStringLiteral("root"), path});
+  p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
   p.waitForFinished(15000);
   return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
@@ -183,10 +214,12 @@ bool E2eSession::FindCanvas(const QImage& shot, bool linearGrid, CanvasGeometry*
   }
   if (left < 0 || top < 0) return false;
   // The outermost lines are at x = 20 and 500 (or 740) and at y = 20 and 590 (or 620): find
-  // the width that maps all four exactly where they are.
+  // the widths that map all four exactly where they are. Neighbouring widths may do so alike;
+  // of those, take the one that puts most of the inner lines on blue pixels.
   const int lastX = linearGrid ? 740 : 500;
   const int lastY = linearGrid ? 620 : 590;
   const double estimate = (right - left) * 760.0 / (lastX - 20);
+  int bestScore = -1;
   for (int w = static_cast<int>(estimate) - 4; w <= static_cast<int>(estimate) + 4; ++w) {
     if (w < 3) continue;
     const int h = w * 300 / 640;
@@ -194,10 +227,12 @@ bool E2eSession::FindCanvas(const QImage& shot, bool linearGrid, CanvasGeometry*
     const int y20 = RoundDiv(20LL * h, 640);
     if (RoundDiv(static_cast<long long>(lastX) * w, 760) - x20 != right - left) continue;
     if (RoundDiv(static_cast<long long>(lastY) * h, 640) - y20 != bottom - top) continue;
-    geometry->width = w;
-    geometry->originX = left - x20;
-    geometry->originY = top - y20;
-    return true;
+    const CanvasGeometry candidate{left - x20, top - y20, w};
+    const int score = InnerLinesOnBlue(shot, linearGrid, candidate);
+    if (score > bestScore) {
+      bestScore = score;
+      *geometry = candidate;
+    }
   }
-  return false;
+  return bestScore >= 0;
 }
