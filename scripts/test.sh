@@ -15,5 +15,5 @@ bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON
 (cd build-ci && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 
 bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
-  -DKEST_SANITIZE=address,undefined
+  -DKEST_SANITIZE=address,undefined,float-cast-overflow
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" --timeout 900)

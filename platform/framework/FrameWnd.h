@@ -58,7 +58,6 @@ class CFrameWnd : public CWnd {
   // The window number shown after the document title when several frames show it (":2").
   int m_nWindow = 0;
   DWORD m_dwStyle = 0;
-  UINT m_nIDHelp = 0;
 
  protected:
   virtual BOOL OnCreateClient(CREATESTRUCT* lpcs, CCreateContext* pContext);

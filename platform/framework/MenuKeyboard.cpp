@@ -87,9 +87,22 @@ bool MenuKeyboard::eventFilter(QObject*, QEvent* event) {
       }
       return false;
     }
-    case QEvent::KeyPress:
-      return MenuBarWindowIsActive() && OnKey(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // Alt pressed alone may be the start of Alt pressed and released alone.
+      m_altAlone = key->key() == Qt::Key_Alt && OnlyAlt(key) && !key->isAutoRepeat();
+      return MenuBarWindowIsActive() && OnKey(key);
+    }
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() != Qt::Key_Alt || !m_altAlone) return false;
+      m_altAlone = false;
+      if (!MenuBarWindowIsActive() || QApplication::activePopupWidget() != nullptr) return false;
+      EnterMenuBar();
+      return true;
+    }
     case QEvent::MouseButtonPress:
+      m_altAlone = false;
       EndCycle();
       return false;
     default:
@@ -126,11 +139,7 @@ bool MenuKeyboard::OnKey(QKeyEvent* key) {
     return escape && QApplication::activePopupWidget() == nullptr;
   }
   if (key->key() == Qt::Key_F10 && NoModifier(key) && !m_pBar->actions().isEmpty()) {
-    // The menu bar is entered at its first item, as if by the first item's letter.
-    m_cycleLetter = MnemonicOf(m_pBar->actions().front()->text());
-    m_cycle = {m_pBar->actions().front()};
-    m_cycleIndex = 0;
-    Select(m_cycle.front());
+    EnterMenuBar();
     return true;
   }
   if (letter.isNull() || !OnlyAlt(key)) return false;
@@ -145,6 +154,11 @@ bool MenuKeyboard::OnKey(QKeyEvent* key) {
   m_cycleIndex = 0;
   Select(items.front());
   return true;
+}
+
+void MenuKeyboard::EnterMenuBar() {
+  // The first menu drops down; the arrows go on from there as in any open menu.
+  if (!m_pBar->actions().isEmpty()) Select(m_pBar->actions().front());
 }
 
 void MenuKeyboard::Select(QAction* action) {

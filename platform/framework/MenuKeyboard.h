@@ -1,7 +1,7 @@
 // MenuKeyboard: the menu bar's keys as the original platform has them. Alt and an underlined
 // letter opens that menu or runs that command at once; where several items share the letter,
 // it goes to the first, each further press of the letter moves to the next, and Enter chooses.
-// F10 enters the menu bar. Qt's own mnemonic shortcuts, which would run the second of two
+// F10, or Alt pressed and released alone, enters the menu bar at its first menu. Qt's own mnemonic shortcuts, which would run the second of two
 // items sharing a letter, are held back while this decides.
 #pragma once
 
@@ -29,10 +29,12 @@ class MenuKeyboard : public QObject {
   void Select(QAction* action);
   void Choose(QAction* action);
   void EndCycle();
+  void EnterMenuBar();
   bool MenuBarWindowIsActive() const;
 
   QMenuBar* m_pBar;
   QChar m_cycleLetter;
   std::vector<QPointer<QAction>> m_cycle;
   std::size_t m_cycleIndex = 0;
+  bool m_altAlone = false;
 };

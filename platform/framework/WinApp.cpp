@@ -5,10 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -18,6 +14,7 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/FrameworkStrings.h"
 #include "platform/framework/Profile.h"
+#include "platform/framework/QtSetup.h"
 #include "platform/framework/RecentFileList.h"
 #include "platform/framework/Resources.h"
 #include "platform/framework/View.h"
@@ -204,24 +201,9 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
   return TRUE;
 }
 
-void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
-  pCmdUI->Enable(m_pRecentFileList && m_pRecentFileList->GetCount() > 0);
-}
-
 int AfxWinMain(int argc, char** argv) {
   QApplication qapp(argc, argv);
-  // The interface is Japanese; a Japanese font stands in for the platform's dialog font.
-  if (QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK JP"))) {
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setPointSize(9);
-    QApplication::setFont(font);
-  }
-  // The framework's own dialogs (files, printing) speak the interface's language too.
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTranslator);
-  }
+  AfxSetUpQt(qapp);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
   const QStringList args = QCoreApplication::arguments();

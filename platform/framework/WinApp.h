@@ -57,7 +57,6 @@ class CWinApp : public CCmdTarget {
   void OnFilePrintSetup();
   void OnAppExit();
   BOOL OnOpenRecentFile(UINT nID);
-  void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
   CWnd* m_pMainWnd = nullptr;
   int m_nCmdShow = 1;

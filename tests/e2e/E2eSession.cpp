@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -23,38 +24,6 @@ int RoundDiv(long long num, long long den) {
 }
 
 bool IsBlue(QRgb p) { return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 255; }
-
-// How many of the grid's lines are blue where the geometry puts them, each looked at in a few
-// places (a curve may cover some).
-int InnerLinesOnBlue(const QImage& shot, bool linearGrid, const CanvasGeometry& g) {
-  std::vector<int> xs, ys;
-  if (linearGrid) {
-    for (int j = 0; j <= 20; ++j) {
-      xs.push_back(20 + 36 * j);
-      ys.push_back(20 + 30 * j);
-    }
-  } else {
-    for (int d = 0; d <= 1; ++d) {
-      for (int k = 1; k <= 10; ++k) {
-        xs.push_back(d * 240 + static_cast<int>(std::log10(k) * 240.0) + 20);
-      }
-    }
-    for (int i = 0; i <= 19; ++i) ys.push_back(20 + 30 * i);
-  }
-  int score = 0;
-  auto blueAt = [&](int x, int y) {
-    const QPoint p = g.Map(x, y);
-    return shot.rect().contains(p) && IsBlue(shot.pixel(p));
-  };
-  // Between the lines of the other direction, so that no crossing is looked at.
-  for (int x : xs) {
-    for (int y : {35, 305, 605}) score += blueAt(x, y) ? 1 : 0;
-  }
-  for (int y : ys) {
-    for (int x : {28, 110, 370, 470}) score += blueAt(x, y) ? 1 : 0;
-  }
-  return score;
-}
 
 }  // namespace
 
@@ -147,8 +116,9 @@ QString E2eSession::WaitForWindow(const QString& namePattern, int timeoutMs) {
   t.start();
   while (t.elapsed() < timeoutMs) {
     const QString ids =
-        Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                 QString::number(Pid()), QStringLiteral("--name"), namePattern});
+        Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--pid"), QString::number(Pid()), QStringLiteral("--name"),
+                 namePattern});
     if (!ids.isEmpty()) return ids.split('\n').last();
     Settle(100);
   }
@@ -180,7 +150,8 @@ QImage E2eSession::Screenshot() {
   const QString path = m_config.filePath(QStringLiteral("shot.png"));
   QProcess p;
   p.setProcessEnvironment(ToolEnvironment());
-  p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+  p.start(QStringLiteral("import"),
+          {QStringLiteral("-window"), QStringLiteral("root"), path});
   p.waitForFinished(15000);
   return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
@@ -193,46 +164,49 @@ QImage E2eSession::SaveArtifact(const QString& name) {
 }
 
 bool E2eSession::FindCanvas(const QImage& shot, bool linearGrid, CanvasGeometry* geometry) {
-  // Grid lines are long runs of pure blue; icons have only short ones.
+  // Grid lines are long runs of pure blue; icons and text have only short ones.
   constexpr int kMinRun = 40;
-  int left = -1, right = -1, top = -1, bottom = -1;
+  std::vector<int> columns;
+  std::vector<int> rows;
   for (int x = 0; x < shot.width(); ++x) {
     int count = 0;
     for (int y = 0; y < shot.height(); ++y) count += IsBlue(shot.pixel(x, y)) ? 1 : 0;
-    if (count >= kMinRun) {
-      if (left < 0) left = x;
-      right = x;
-    }
+    if (count >= kMinRun) columns.push_back(x);
   }
   for (int y = 0; y < shot.height(); ++y) {
     int count = 0;
     for (int x = 0; x < shot.width(); ++x) count += IsBlue(shot.pixel(x, y)) ? 1 : 0;
-    if (count >= kMinRun) {
-      if (top < 0) top = y;
-      bottom = y;
+    if (count >= kMinRun) rows.push_back(y);
+  }
+  if (columns.empty() || rows.empty()) return false;
+  // The logical x of the grid's vertical lines; the first horizontal line is at y = 20.
+  std::vector<int> gridX;
+  if (linearGrid) {
+    for (int j = 0; j <= 20; ++j) gridX.push_back(20 + 36 * j);
+  } else {
+    for (int d = 0; d <= 1; ++d) {
+      for (int k = 1; k <= 10; ++k) {
+        gridX.push_back(d * 240 + static_cast<int>(std::log10(static_cast<double>(k)) * 240.0) + 20);
+      }
     }
   }
-  if (left < 0 || top < 0) return false;
-  // The outermost lines are at x = 20 and 500 (or 740) and at y = 20 and 590 (or 620): find
-  // the widths that map all four exactly where they are. Neighbouring widths may do so alike;
-  // of those, take the one that puts most of the inner lines on blue pixels.
-  const int lastX = linearGrid ? 740 : 500;
-  const int lastY = linearGrid ? 620 : 590;
-  const double estimate = (right - left) * 760.0 / (lastX - 20);
-  int bestScore = -1;
-  for (int w = static_cast<int>(estimate) - 4; w <= static_cast<int>(estimate) + 4; ++w) {
+  // The width whose mapping puts every vertical line on a blue column.
+  const int span = columns.back() - columns.front();
+  const double estimate = span * 760.0 / (gridX.back() - 20);
+  for (int w = static_cast<int>(estimate) - 6; w <= static_cast<int>(estimate) + 6; ++w) {
     if (w < 3) continue;
-    const int h = w * 300 / 640;
-    const int x20 = RoundDiv(20LL * w, 760);
-    const int y20 = RoundDiv(20LL * h, 640);
-    if (RoundDiv(static_cast<long long>(lastX) * w, 760) - x20 != right - left) continue;
-    if (RoundDiv(static_cast<long long>(lastY) * h, 640) - y20 != bottom - top) continue;
-    const CanvasGeometry candidate{left - x20, top - y20, w};
-    const int score = InnerLinesOnBlue(shot, linearGrid, candidate);
-    if (score > bestScore) {
-      bestScore = score;
-      *geometry = candidate;
+    const int originX = columns.front() - RoundDiv(20LL * w, 760);
+    bool all = true;
+    for (int x : gridX) {
+      const int screenX = originX + RoundDiv(static_cast<long long>(x) * w, 760);
+      all = all && std::binary_search(columns.begin(), columns.end(), screenX);
     }
+    if (!all) continue;
+    const int h = w * 300 / 640;
+    geometry->width = w;
+    geometry->originX = originX;
+    geometry->originY = rows.front() - RoundDiv(20LL * h, 640);
+    return true;
   }
-  return bestScore >= 0;
+  return false;
 }

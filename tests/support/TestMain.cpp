@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/QtSetup.h"
 #include "tests/support/AppFixture.h"
 
 namespace {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
+  AfxSetUpQt(app);
   ::testing::InitGoogleTest(&argc, argv);
   InstallUnexpectedMessageBoxHook();
   return RUN_ALL_TESTS();
