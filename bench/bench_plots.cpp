@@ -12,6 +12,7 @@
 
 #include "app/KestApp.h"
 #include "app/MainFrm.h"
+#include "platform/framework/QtSetup.h"
 #include "res/resource.h"
 #include "view/KestView.h"
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
+  AfxSetUpQt(app);
   if (!theApp.InitApplication() || !theApp.InitInstance()) return 1;
   MainFrame()->m_hWnd->resize(2100, 1200);
   QApplication::processEvents();
