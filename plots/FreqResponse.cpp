@@ -12,8 +12,8 @@ namespace {
 // level would be minus infinity, which as a coordinate would put the curve on the top line.
 constexpr double kSilentSectionDb = -1000.0;
 
-// The level in dB of point n's section at the sweep frequency; leaves the parts of its
-// denominator 1 - (f/f0)^2 + j (f/f0)/q in the view.
+// The level in dB of point n's section at the sweep frequency. The parts of its denominator
+// 1 - (f/f0)^2 + j (f/f0)/q stay in the view, unless the section is at 0 Hz and has none.
 double SectionLevel(CKestView* pView, int nPoint) {
   const int i = CKestView::P5First(nPoint);
   const PeakShape shape = ShapeForPeak(pView->m_dPointGain[i], pView->m_dPointFreq[i]);

@@ -191,14 +191,17 @@ TEST_F(PlotTest, ResponseOfFivePointsAt50DbRisesFarAboveTheTopLine) {
 TEST_F(PlotTest, ResponseOfAPointAt0HzRunsFarBelowThePlot) {
   Command(ID_FREQ_RESPONSE);
   const Plot defaults = PlotOf(view);
-  SetPoint(view, 3, 0.0, 20.0);
-  Command(ID_FREQ_RESPONSE);
-  const Plot plot = PlotOf(view);
-  ASSERT_EQ(plot.size(), defaults.size());
-  // A silent section: -1000 dB at every frequency, 3000 units further down.
-  for (size_t i = 0; i < plot.size(); ++i) {
-    EXPECT_EQ(plot[i].x, defaults[i].x);
-    EXPECT_NEAR(plot[i].y, defaults[i].y + 3000, 1) << i;
+  // 0 Hz, and a frequency so low that f/f0 overflows: silent sections, -1000 dB at every
+  // frequency, 3000 units further down.
+  for (double freq : {0.0, 1e-300}) {
+    SetPoint(view, 3, freq, 20.0);
+    Command(ID_FREQ_RESPONSE);
+    const Plot plot = PlotOf(view);
+    ASSERT_EQ(plot.size(), defaults.size());
+    for (size_t i = 0; i < plot.size(); ++i) {
+      EXPECT_EQ(plot[i].x, defaults[i].x);
+      EXPECT_NEAR(plot[i].y, defaults[i].y + 3000, 1) << freq << " Hz, " << i;
+    }
   }
 }
 
