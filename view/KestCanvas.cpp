@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/Numbers.h"
 #include "platform/gdi/DC.h"
 #include "view/KestView.h"
 
@@ -40,7 +41,7 @@ void CKestView::OnDraw(CDC* pDC) {
     }
     for (int d = 0; d <= 1; ++d) {
       for (int k = 1; k <= 10; ++k) {
-        const int t = static_cast<int>(std::log10(static_cast<double>(k)) * 240.0);
+        const int t = TruncateTo<int>(std::log10(static_cast<double>(k)) * 240.0);
         const int x = d * 240 + t + 20;
         pDC->MoveTo(x, 20);
         pDC->LineTo(x, 620);

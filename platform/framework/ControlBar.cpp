@@ -18,16 +18,6 @@
 
 namespace {
 
-// The id's string, first line (status-bar prompt) or second line (tooltip).
-std::string PromptLine(UINT nID, int line) {
-  const char* s = AfxFindString(nID);
-  if (s == nullptr) return {};
-  std::string text = s;
-  const std::size_t nl = text.find('\n');
-  if (line == 0) return text.substr(0, nl);
-  return nl == std::string::npos ? std::string() : text.substr(nl + 1);
-}
-
 Qt::ToolBarAreas AreasOf(DWORD dwStyle) {
   Qt::ToolBarAreas areas;
   if (dwStyle & CBRS_ALIGN_LEFT) areas |= Qt::LeftToolBarArea;
@@ -44,7 +34,7 @@ class FlyByFilter : public QObject {
       : QObject(parent), m_pFrame(pFrame), m_frameAlive(pFrame->Context()), m_nID(nID) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (m_frameAlive.isNull()) return false;
-    if (event->type() == QEvent::Enter) m_pFrame->SetMessageText(PromptLine(m_nID, 0));
+    if (event->type() == QEvent::Enter) m_pFrame->SetMessageText(AfxLoadStringLine(m_nID, 0));
     if (event->type() == QEvent::Leave) m_pFrame->SetMessageText(0u);
     return false;
   }
@@ -147,7 +137,7 @@ void CToolBar::SetBarStyle(DWORD dwStyle) {
   for (QAction* action : bar->actions()) {
     if (action->isSeparator()) continue;
     const UINT id = action->data().toUInt();
-    action->setToolTip(tooltips ? QString::fromStdString(PromptLine(id, 1)) : QString());
+    action->setToolTip(tooltips ? QString::fromStdString(AfxLoadStringLine(id, 1)) : QString());
   }
   bar->setAttribute(Qt::WA_AlwaysShowToolTips, tooltips);
 }

@@ -55,10 +55,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     return FALSE;
   }
   // The title is the first line of the resource's string.
-  if (const char* s = AfxFindString(nIDResource)) {
-    m_strTitle = s;
-    m_strTitle = m_strTitle.substr(0, m_strTitle.find('\n'));
-  }
+  m_strTitle = AfxLoadStringLine(nIDResource, 0);
   const QIcon icon = AfxLoadIcon(nIDResource);
   if (!icon.isNull()) widget->setWindowIcon(icon);
   Attach(widget, nullptr, FALSE);
@@ -155,9 +152,7 @@ void CFrameWnd::SetMessageText(const std::string& text) {
 }
 
 void CFrameWnd::SetMessageText(UINT nID) {
-  std::string text;
-  if (const char* s = AfxFindString(nID == 0 ? AFX_IDS_IDLEMESSAGE : nID)) text = s;
-  SetMessageText(text.substr(0, text.find('\n')));
+  SetMessageText(AfxLoadStringLine(nID == 0 ? AFX_IDS_IDLEMESSAGE : nID, 0));
 }
 
 BOOL CFrameWnd::RouteCmdToViewAndSelf(UINT nID, int nCode, void* pExtra,

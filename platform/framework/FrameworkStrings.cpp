@@ -35,6 +35,8 @@ const char* Text(FrameworkString id) {
       return "拡大(&I)";
     case kIdsPreviewZoomOut:
       return "縮小(&O)";
+    case kIdsFailedToStartPrint:
+      return "印刷を開始できません。";
   }
   return "";
 }

@@ -20,6 +20,7 @@ enum FrameworkString {
   kIdsPreviewPrev,
   kIdsPreviewZoomIn,
   kIdsPreviewZoomOut,
+  kIdsFailedToStartPrint,
 };
 
 // The text with %1 and %2 replaced by the arguments.

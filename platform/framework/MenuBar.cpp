@@ -210,7 +210,5 @@ void FrameMenuBar::ShowPrompt(QAction* pAction) {
   if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE16) id = ID_FILE_MRU_FILE1;
   if (id >= AFX_IDM_FIRST_MDICHILD) id = AFX_IDS_MDICHILD;
   // A command without a prompt leaves the message pane empty.
-  const char* s = AfxFindString(id);
-  std::string text = s != nullptr ? s : "";
-  m_pFrame->SetMessageText(text.substr(0, text.find('\n')));
+  m_pFrame->SetMessageText(AfxLoadStringLine(id, 0));
 }

@@ -3,6 +3,7 @@
 // The data itself is in res/.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/framework/AfxTypes.h"
@@ -111,6 +112,10 @@ const ToolbarResource* AfxFindToolbar(UINT id);
 const DialogResource* AfxFindDialog(UINT id);
 const IconResource* AfxFindIcon(UINT id);
 const VersionResource& AfxVersionResource();
+
+// Line 0 (the status-bar prompt) or line 1 (the tooltip) of a string of the table; empty when
+// there is no such string or line.
+std::string AfxLoadStringLine(UINT id, int line);
 
 // All strings of the table in id order, for tests and tools.
 std::vector<std::pair<UINT, const char*>> AfxAllStrings();

@@ -6,6 +6,7 @@
 
 #include "platform/framework/Document.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/PrintInfo.h"
 #include "platform/gdi/ClientDC.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -15,6 +16,8 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+UINT CView::s_nCommand = 0;
 
 CView::CView() = default;
 
@@ -76,9 +79,20 @@ void CView::OnPaint() {
 
 void CView::OnInitialUpdate() {}
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
+  // A view that does not give its page count prints one page.
+  if (pInfo != nullptr) {
+    pInfo->m_bContinuePrinting =
+        pInfo->GetMaxPage() != CPrintInfo::kUnknownMaxPage || pInfo->m_nCurPage == 1;
+  }
+}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  const bool running = nCode == static_cast<int>(CN_COMMAND) && pHandlerInfo == nullptr;
+  const UINT outer = s_nCommand;
+  if (running) s_nCommand = nID;
+  const BOOL handled = CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  s_nCommand = outer;
+  if (handled) return TRUE;
   return m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

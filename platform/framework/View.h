@@ -39,6 +39,9 @@ class CView : public CWnd {
   virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
   virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
   virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  // Finds the printer for a job: the print dialog, or for a direct job and for print preview
+  // the current printer without asking. FALSE if the user cancels.
+  BOOL DoPreparePrinting(CPrintInfo* pInfo);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -61,4 +64,9 @@ class CView : public CWnd {
 
   // Qt's widget of the view: a scroll area whose viewport is the client area.
   virtual QWidget* CreateViewWidget(QWidget* pParent);
+
+ private:
+  // The command being routed through a view, 0 outside one: OnFilePrint serves two. Kept
+  // outside the object, which a command may destroy.
+  static UINT s_nCommand;
 };

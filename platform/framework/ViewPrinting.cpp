@@ -1,8 +1,60 @@
-// CView's part in printing: the hooks a view overrides, called by the print loop.
-#include "platform/framework/View.h"
-#include "platform/gdi/DC.h"
+// CView's part in printing: the hooks a view overrides, the choice of printer, the print
+// command and the print preview command.
+#include <QPrintDialog>
+#include <QPrinter>
 
-BOOL CView::OnPreparePrinting(CPrintInfo*) { return FALSE; }
+#include "platform/framework/AfxRes.h"
+#include "platform/framework/FrameworkStrings.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/PrintInfo.h"
+#include "platform/framework/PrintLoop.h"
+#include "platform/framework/PrintPreview.h"
+#include "platform/framework/View.h"
+#include "platform/framework/WinApp.h"
+
+namespace {
+
+QWidget* MainWidget() {
+  CWnd* main = AfxGetMainWnd();
+  return main != nullptr ? main->m_hWnd : nullptr;
+}
+
+}  // namespace
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return FALSE;
+  QPrinter* printer = app->Printer();
+  pInfo->m_pPrinter = printer;
+  if (pInfo->m_bPreview || pInfo->m_bDirect) return TRUE;
+  QPrintDialog dialog(printer, MainWidget());
+  dialog.setMinMax(static_cast<int>(pInfo->GetMinPage()), static_cast<int>(pInfo->GetMaxPage()));
+  if (dialog.exec() != QDialog::Accepted) return FALSE;
+  if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+    pInfo->SetPageRange(static_cast<UINT>(dialog.fromPage()), static_cast<UINT>(dialog.toPage()));
+  }
+  return TRUE;
+}
+
+void CView::OnFilePrint() {
+  CPrintInfo info;
+  info.m_bDirect = s_nCommand == ID_FILE_PRINT_DIRECT;
+  // A view that prepares no printer has nothing to print on.
+  if (!OnPreparePrinting(&info) || info.m_pPrinter == nullptr) return;
+  if (!PrintViewPages(this, info.m_pPrinter, &info)) {
+    AfxMessageBox(FormatFrameworkString(kIdsFailedToStartPrint), MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+void CView::OnFilePrintPreview() {
+  CPrintInfo info;
+  info.m_bPreview = TRUE;
+  if (!OnPreparePrinting(&info) || info.m_pPrinter == nullptr) return;
+  PrintPreviewWindow window(this, &info, info.m_pPrinter, MainWidget());
+  if (window.exec() == PrintPreviewWindow::kPrint) SendMessage(WM_COMMAND, ID_FILE_PRINT);
+}

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/gdi/WindowSurface.h"
@@ -22,8 +24,44 @@ long long RoundDiv(Int128 num, long long den) {
 // The coordinate of the line's minor axis at major coordinate t, rounded to the nearest
 // pixel: the points a Bresenham walk from (a0, b0) to (a1, b1) visits.
 long long MinorAt(long long t, long long a0, long long b0, long long da, long long db) {
-  const Int128 num = static_cast<Int128>(t - a0) * db;
+  Int128 num = static_cast<Int128>(t - a0) * db;
+  // RoundDiv wants a positive divisor; a line drawn backwards has a negative one.
+  if (da < 0) {
+    num = -num;
+    da = -da;
+  }
   return b0 + RoundDiv(num, da);
+}
+
+// Clips the segment to a square far larger than any page, keeping its direction, so that a
+// painter never gets coordinates beyond its range. False if nothing of it is inside.
+bool ClipSegment(long double* x0, long double* y0, long double* x1, long double* y1) {
+  constexpr long double kLimit = 1 << 24;
+  const long double dx = *x1 - *x0;
+  const long double dy = *y1 - *y0;
+  long double t0 = 0.0L, t1 = 1.0L;
+  // Liang-Barsky: each edge limits the parameter range of the segment.
+  const long double p[4] = {-dx, dx, -dy, dy};
+  const long double q[4] = {*x0 + kLimit, kLimit - *x0, *y0 + kLimit, kLimit - *y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0L) {
+      if (q[i] < 0.0L) return false;
+      continue;
+    }
+    const long double r = q[i] / p[i];
+    if (p[i] < 0.0L) {
+      t0 = std::max(t0, r);
+    } else {
+      t1 = std::min(t1, r);
+    }
+  }
+  if (t0 > t1) return false;
+  const long double sx = *x0, sy = *y0;
+  *x0 = sx + t0 * dx;
+  *y0 = sy + t0 * dy;
+  *x1 = sx + t1 * dx;
+  *y1 = sy + t1 * dy;
+  return true;
 }
 
 }  // namespace
@@ -34,8 +72,7 @@ void SurfaceTarget::Reset(WindowSurface* pSurface, const QRect& clip) {
   m_drawn = QRect();
 }
 
-void SurfaceTarget::DrawLine(long long ax, long long ay, long long bx, long long by,
-                             COLORREF c) {
+void SurfaceTarget::DrawLine(long long ax, long long ay, long long bx, long long by, COLORREF c) {
   if (m_clip.isEmpty() || (ax == bx && ay == by)) return;
   QImage& image = m_pSurface->Image();
   const QRgb rgb = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
@@ -97,16 +134,27 @@ void SurfaceTarget::Flush() {
   m_drawn = QRect();
 }
 
-void PainterTarget::DrawLine(long long ax, long long ay, long long bx, long long by,
-                             COLORREF c) {
+void PainterTarget::DrawLine(long long ax, long long ay, long long bx, long long by, COLORREF c) {
   if (m_pPainter == nullptr || (ax == bx && ay == by)) return;
+  // The pixels the surface sets, as a stroke one unit wide along the line through the pixel
+  // centres, from where the first pixel begins to where the end pixel would begin, so that a
+  // vector device keeps a line and a raster one sets those pixels. Both ends sit a hair
+  // inside those pixel edges, so that no rasteriser's rule for an end on an edge adds a pixel.
+  const long double dx = static_cast<long double>(bx - ax);
+  const long double dy = static_cast<long double>(by - ay);
+  const long double steps = std::max(std::fabs(dx), std::fabs(dy));
+  const long double ux = dx / steps, uy = dy / steps;
+  constexpr long double kHair = 1.0L / 128;
+  long double x0 = ax + 0.5L - (0.5L - kHair) * ux, y0 = ay + 0.5L - (0.5L - kHair) * uy;
+  long double x1 = bx + 0.5L - (0.5L + kHair) * ux, y1 = by + 0.5L - (0.5L + kHair) * uy;
+  if (!ClipSegment(&x0, &y0, &x1, &y1)) return;
   QPen pen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
   pen.setCosmetic(true);
   pen.setWidth(1);
+  pen.setCapStyle(Qt::FlatCap);
   m_pPainter->setPen(pen);
-  // A painter takes int coordinates; keep far-away points inside its range.
-  auto clampInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1 << 24), 1 << 24)); };
-  m_pPainter->drawLine(clampInt(ax), clampInt(ay), clampInt(bx), clampInt(by));
+  m_pPainter->drawLine(QPointF(static_cast<qreal>(x0), static_cast<qreal>(y0)),
+                       QPointF(static_cast<qreal>(x1), static_cast<qreal>(y1)));
 }
 
 CDC::CDC() = default;

@@ -1,0 +1,43 @@
+// Test support for the view's canvas: the picture a repaint must leave, built from the canvas
+// mapping independently of the view (760 x 640 logical units onto W x W*300/640 pixels,
+// rounded to the nearest pixel, lines without their end pixel), and an exact image compare.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPoint>
+
+inline constexpr QRgb kCanvasBlue = 0xff0000ff;
+inline constexpr QRgb kCanvasRed = 0xffff0000;
+inline constexpr QRgb kCanvasWhite = 0xffffffff;
+
+class CanvasPicture {
+ public:
+  // A white image of the client size; the canvas is mapped from the client width, its
+  // top left at origin (the negated scroll position).
+  CanvasPicture(int clientWidth, int clientHeight, QPoint origin = {});
+  // A white image of any size with the canvas of a window clientWidth wide placed at origin:
+  // a printed page.
+  static CanvasPicture Page(int pageWidth, int pageHeight, int clientWidth, QPoint origin);
+
+  // The device pixel of a logical canvas point.
+  QPoint Map(int x, int y) const;
+  // An axis-parallel line of the canvas, without its end pixel.
+  void Line(int x0, int y0, int x1, int y1, QRgb colour);
+  // What the repaint draws for the frequency response (with its red 0 dB line) and for the
+  // waveform and the spectrum.
+  void ResponseGrid();
+  void LinearGrid();
+
+  const QImage& Image() const { return m_image; }
+
+ private:
+  CanvasPicture(int width, int height, int clientWidth, QPoint origin);
+  QImage m_image;
+  int m_clientWidth;
+  QPoint m_origin;
+};
+
+// Pixel-exact comparison; on failure tells how many pixels differ and where the first are.
+::testing::AssertionResult SameImage(const QImage& actual, const QImage& expected);

@@ -1,0 +1,270 @@
+// Printing the view: the page printed to a PDF file (turned back into an image) against the
+// canvas at the window's width, the print dialog, a printer that cannot start, print preview
+// and print setup.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+
+#include "platform/framework/AfxRes.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/PrintPreview.h"
+#include "platform/framework/WinApp.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/CanvasPicture.h"
+#include "tests/support/ModalDriver.h"
+#include "view/KestView.h"
+
+namespace {
+
+// The page margin: half an inch, 48 pixels at the screen's 96 dots per inch.
+constexpr double kMarginPoints = 36.0;
+constexpr int kMarginPixels = 48;
+
+class PrintingTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    ASSERT_TRUE(m_dir.isValid());
+  }
+
+  // Starts the application with its view at the given client size.
+  CKestView* StartView(int w, int h) {
+    if (!StartApp()) return nullptr;
+    CKestView* view = ActiveView();
+    QWidget* frame = view->GetParentFrame()->m_hWnd;
+    for (int i = 0; i < 4 && view->ClientWidget()->size() != QSize(w, h); ++i) {
+      frame->resize(frame->size() + QSize(w, h) - view->ClientWidget()->size());
+      ProcessEvents();
+    }
+    EXPECT_EQ(view->ClientWidget()->size(), QSize(w, h));
+    return view;
+  }
+
+  QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+
+  // The application's printer, printing to a PDF file on A4 with half-inch margins.
+  static QPrinter* UsePdfPrinter(const QString& file, QPageLayout::Orientation orientation) {
+    QPrinter* printer = AfxGetApp()->Printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setCopyCount(1);
+    printer->setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), orientation,
+        QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point));
+    return printer;
+  }
+
+  // The pages of a PDF file and its first page at 96 dots per inch, without smoothing.
+  int PageCount(const QString& pdf) const {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(30000)) return -1;
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+      if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+  }
+  QImage RenderFirstPage(const QString& pdf) const {
+    const QString prefix = Path("page");
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-aa"),
+                  QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+                  QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                  QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix});
+    if (!render.waitForFinished(30000) || render.exitCode() != 0) return {};
+    return QImage(prefix + QStringLiteral(".ppm")).convertToFormat(QImage::Format_RGB32);
+  }
+
+  // The page a view of this client width prints: its canvas at the top left of the
+  // printable area, at one printer unit per window pixel.
+  static CanvasPicture ExpectedPage(const QImage& page, int clientWidth) {
+    return CanvasPicture::Page(page.width(), page.height(), clientWidth,
+                               QPoint(kMarginPixels, kMarginPixels));
+  }
+
+ private:
+  QTemporaryDir m_dir;
+};
+
+TEST_F(PrintingTest, DirectPrintPutsTheWindowsPictureOnThePage) {
+  struct Case {
+    int width, height;
+    QPageLayout::Orientation orientation;
+    bool wavePlot;
+  };
+  const Case cases[] = {{640, 400, QPageLayout::Portrait, false},
+                        // A low window: the page shows the whole picture all the same.
+                        {1000, 300, QPageLayout::Landscape, true}};
+  for (const Case& c : cases) {
+    CKestView* view = StartView(c.width, c.height);
+    ASSERT_NE(view, nullptr);
+    if (c.wavePlot) {
+      view->m_bResponsePlot = 0;
+      view->m_bWavePlot = 1;
+      for (const CPoint& p : {CPoint(20, 335), CPoint(380, 335), CPoint(380, 335), CPoint(380, 100),
+                              CPoint(380, 100), CPoint(700, 100)}) {
+        view->m_ptPlot.Add(p);
+      }
+    }
+    const QString pdf = Path(c.wavePlot ? "wave.pdf" : "response.pdf");
+    UsePdfPrinter(pdf, c.orientation);
+    Command(ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(PageCount(pdf), 1);
+    const QImage page = RenderFirstPage(pdf);
+    ASSERT_FALSE(page.isNull());
+    CanvasPicture expected = ExpectedPage(page, c.width);
+    if (c.wavePlot) {
+      expected.LinearGrid();
+      expected.Line(20, 335, 380, 335, kCanvasRed);
+      expected.Line(380, 335, 380, 100, kCanvasRed);
+      expected.Line(380, 100, 700, 100, kCanvasRed);
+    } else {
+      expected.ResponseGrid();
+    }
+    EXPECT_TRUE(SameImage(page, expected.Image())) << "width " << c.width;
+    StopApp();
+  }
+}
+
+TEST_F(PrintingTest, FileGetsEveryCopy) {
+  ASSERT_NE(StartView(640, 320), nullptr);
+  const QString pdf = Path("copies.pdf");
+  UsePdfPrinter(pdf, QPageLayout::Portrait)->setCopyCount(3);
+  Command(ID_FILE_PRINT_DIRECT);
+  EXPECT_EQ(PageCount(pdf), 3);
+}
+
+TEST_F(PrintingTest, PrintDialogPrintsWhereTheUserChose) {
+  CKestView* view = StartView(640, 320);
+  ASSERT_NE(view, nullptr);
+  const QString pdf = Path("dialog.pdf");
+  UsePdfPrinter(pdf, QPageLayout::Portrait);
+  bool asked = false;
+  WhenModalOpens([&asked](QWidget* modal) {
+    auto* dialog = qobject_cast<QPrintDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    asked = true;
+    dialog->accept();
+  });
+  Command(ID_FILE_PRINT);
+  EXPECT_TRUE(asked);
+  const QImage page = RenderFirstPage(pdf);
+  ASSERT_FALSE(page.isNull());
+  CanvasPicture expected = ExpectedPage(page, 640);
+  expected.ResponseGrid();
+  EXPECT_TRUE(SameImage(page, expected.Image()));
+}
+
+TEST_F(PrintingTest, CancelledPrintDialogPrintsNothing) {
+  ASSERT_NE(StartView(640, 320), nullptr);
+  const QString pdf = Path("cancelled.pdf");
+  UsePdfPrinter(pdf, QPageLayout::Portrait);
+  WhenModalOpens([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  Command(ID_FILE_PRINT);
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintingTest, PrinterThatCannotStartIsReported) {
+  ASSERT_NE(StartView(640, 320), nullptr);
+  UsePdfPrinter(Path("missing-folder/out.pdf"), QPageLayout::Portrait);
+  ExpectMessageBoxes boxes;
+  Command(ID_FILE_PRINT_DIRECT);
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"印刷を開始できません。"});
+}
+
+TEST_F(PrintingTest, PreviewShowsThePageAndClosesWithItsButton) {
+  ASSERT_NE(StartView(640, 320), nullptr);
+  const QString pdf = Path("preview.pdf");
+  UsePdfPrinter(pdf, QPageLayout::Portrait);
+  bool shown = false;
+  WhenModalOpens([&shown](QWidget* modal) {
+    auto* preview = dynamic_cast<PrintPreviewWindow*>(modal);
+    ASSERT_NE(preview, nullptr);
+    shown = true;
+    EXPECT_EQ(preview->Preview()->pageCount(), 1);
+    EXPECT_FALSE(preview->NextButton()->isEnabled());
+    EXPECT_FALSE(preview->PrevButton()->isEnabled());
+    // The page shows the grid: blue lines and the red 0 dB line.
+    const QImage shot = preview->Preview()->grab().toImage();
+    int blue = 0, red = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c.blue() > 200 && c.red() < 80 && c.green() < 80) ++blue;
+        if (c.red() > 200 && c.blue() < 80 && c.green() < 80) ++red;
+      }
+    }
+    EXPECT_GT(blue, 1000);
+    EXPECT_GT(red, 100);
+    // The close button's prompt: the status bar while the pointer is on it, and its tooltip.
+    QPushButton* close = preview->CloseButton();
+    EXPECT_EQ(close->toolTip().toStdString(), "ﾌﾟﾚﾋﾞｭｰのｷｬﾝｾﾙ");
+    QStatusTipEvent tip(close->statusTip());
+    QApplication::sendEvent(close, &tip);
+    EXPECT_EQ(preview->StatusBar()->currentMessage().toStdString(), "印刷ﾌﾟﾚﾋﾞｭｰ ﾓｰﾄﾞを閉じる");
+    close->click();
+  });
+  Command(ID_FILE_PRINT_PREVIEW);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // Preview prints nothing.
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintingTest, PrintButtonOfThePreviewPrints) {
+  ASSERT_NE(StartView(640, 320), nullptr);
+  const QString pdf = Path("from-preview.pdf");
+  UsePdfPrinter(pdf, QPageLayout::Portrait);
+  bool printed = false;
+  WhenModalOpens([&printed](QWidget* modal) {
+    auto* preview = dynamic_cast<PrintPreviewWindow*>(modal);
+    ASSERT_NE(preview, nullptr);
+    preview->PrintButton()->click();
+    WhenModalOpens([&printed](QWidget* next) {
+      auto* dialog = qobject_cast<QPrintDialog*>(next);
+      ASSERT_NE(dialog, nullptr);
+      printed = true;
+      dialog->accept();
+    });
+  });
+  Command(ID_FILE_PRINT_PREVIEW);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(PageCount(pdf), 1);
+}
+
+TEST_F(PrintingTest, PrintSetupChangesThePrinterThatPrintingUses) {
+  ASSERT_NE(StartView(640, 320), nullptr);
+  const QString pdf = Path("setup.pdf");
+  QPrinter* printer = UsePdfPrinter(pdf, QPageLayout::Portrait);
+  bool shown = false;
+  WhenModalOpens([&shown](QWidget* modal) {
+    auto* dialog = qobject_cast<QPageSetupDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"));
+    ASSERT_NE(landscape, nullptr);
+    shown = true;
+    landscape->click();
+    dialog->accept();
+  });
+  Command(ID_FILE_PRINT_SETUP);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+  Command(ID_FILE_PRINT_DIRECT);
+  const QImage page = RenderFirstPage(pdf);
+  EXPECT_GT(page.width(), page.height());
+}
+
+}  // namespace
