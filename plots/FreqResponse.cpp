@@ -61,5 +61,5 @@ void CKestView::AddResponsePoint(double dLevel) {
 }
 
 void CKestView::DrawResponseSegment(double x0, double y0, double x1, double y1) {
-  DrawPlotSegment(this, true, x0, y0, x1, y1);
+  DrawPlotSegment(this, SegmentOrigin::Scrolled, x0, y0, x1, y1);
 }

@@ -19,9 +19,10 @@ CPoint GridToCanvas(double x, double y) {
   return CPoint(TruncateTo<int>(x * 240.0 + 20.0), TruncateTo<int>(y * 30.0 + 20.0));
 }
 
-void DrawPlotSegment(CKestView* pView, bool bScrolled, double x0, double y0, double x1, double y1) {
+void DrawPlotSegment(CKestView* pView, SegmentOrigin origin, double x0, double y0, double x1,
+                     double y1) {
   CClientDC dc(pView);
-  if (bScrolled) pView->CScrollView::OnPrepareDC(&dc, nullptr);
+  if (origin == SegmentOrigin::Scrolled) pView->CScrollView::OnPrepareDC(&dc, nullptr);
   ApplyCanvasMapping(pView, &dc);
   CPen redPen(PS_SOLID, 1, RGB(255, 0, 0));
   CPen* pOldPen = dc.SelectObject(&redPen);

@@ -8,6 +8,9 @@ class CKestView;
 
 enum class PlotKind { Response, Wave, Spectrum };
 
+// Whether a segment's DC takes the view's scroll position first, as a repaint does.
+enum class SegmentOrigin { Scrolled, Unscrolled };
+
 // Makes kind the current plot, empties the polyline and repaints at once: the grid of that
 // kind with no curve.
 void ShowEmptyPlot(CKestView* pView, PlotKind kind);
@@ -17,6 +20,6 @@ void ShowEmptyPlot(CKestView* pView, PlotKind kind);
 CPoint GridToCanvas(double x, double y);
 
 // Draws the segment between two points in grid units in red, through a client DC and pen of
-// its own, and appends both end points to the polyline. bScrolled: the DC first takes the
-// view's scroll position, as a repaint does; otherwise the segment is drawn unscrolled.
-void DrawPlotSegment(CKestView* pView, bool bScrolled, double x0, double y0, double x1, double y1);
+// its own, and appends both end points to the polyline.
+void DrawPlotSegment(CKestView* pView, SegmentOrigin origin, double x0, double y0, double x1,
+                     double y1);

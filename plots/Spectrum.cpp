@@ -49,5 +49,5 @@ void CKestView::DrawSpectrum() {
 }
 
 void CKestView::DrawSpectrumSegment(double x0, double y0, double x1, double y1) {
-  DrawPlotSegment(this, false, x0, y0, x1, y1);
+  DrawPlotSegment(this, SegmentOrigin::Unscrolled, x0, y0, x1, y1);
 }

@@ -23,5 +23,5 @@ void CKestView::OnWaveform() {
 }
 
 void CKestView::DrawWaveSegment(double x0, double y0, double x1, double y1) {
-  DrawPlotSegment(this, false, x0, y0, x1, y1);
+  DrawPlotSegment(this, SegmentOrigin::Unscrolled, x0, y0, x1, y1);
 }
