@@ -1,6 +1,7 @@
 // CKestApp: start-up and the application's message map.
 #include "app/KestApp.h"
 
+#include "app/AboutDlg.h"
 #include "app/ChildFrm.h"
 #include "app/KestDoc.h"
 #include "app/MainFrm.h"
@@ -11,6 +12,7 @@
 CKestApp theApp;
 
 BEGIN_MESSAGE_MAP(CKestApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
@@ -37,4 +39,9 @@ BOOL CKestApp::InitInstance() {
   pMainFrame->ShowWindow(m_nCmdShow);
   pMainFrame->UpdateWindow();
   return TRUE;
+}
+
+void CKestApp::OnAppAbout() {
+  CAboutDlg aboutDlg;
+  aboutDlg.DoModal();
 }

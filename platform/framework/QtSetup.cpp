@@ -23,8 +23,8 @@ class FrameworkStyle : public QProxyStyle {
 
 void AfxSetUpQt(QApplication& app) {
   QApplication::setStyle(new FrameworkStyle);
-  if (QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK JP"))) {
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
+  if (QFontDatabase::families().contains(QString::fromUtf8(kAfxInterfaceFont))) {
+    QFont font(QString::fromUtf8(kAfxInterfaceFont));
     font.setPointSize(9);
     QApplication::setFont(font);
   }

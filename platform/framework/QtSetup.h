@@ -5,4 +5,7 @@
 
 class QApplication;
 
+// The Japanese font that stands in for the platform's interface and dialog font.
+inline constexpr const char* kAfxInterfaceFont = "Noto Sans CJK JP";
+
 void AfxSetUpQt(QApplication& app);

@@ -115,10 +115,10 @@ QString E2eSession::WaitForWindow(const QString& namePattern, int timeoutMs) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < timeoutMs) {
-    const QString ids =
-        Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), QString::number(Pid()), QStringLiteral("--name"),
-                 namePattern});
+    // --all: without it xdotool takes a window that meets any one of the conditions.
+    const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
+                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(Pid()), QStringLiteral("--name"), namePattern});
     if (!ids.isEmpty()) return ids.split('\n').last();
     Settle(100);
   }
@@ -150,8 +150,7 @@ QImage E2eSession::Screenshot() {
   const QString path = m_config.filePath(QStringLiteral("shot.png"));
   QProcess p;
   p.setProcessEnvironment(ToolEnvironment());
-  p.start(QStringLiteral("import"),
-          {QStringLiteral("-window"), QStringLiteral("root"), path});
+  p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
   p.waitForFinished(15000);
   return QImage(path).convertToFormat(QImage::Format_RGB32);
 }

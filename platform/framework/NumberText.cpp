@@ -1,0 +1,48 @@
+// Formatting and parsing of doubles for dialog data exchange.
+#include "platform/framework/NumberText.h"
+
+#include <locale.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+locale_t CLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return locale;
+}
+
+}  // namespace
+
+std::string FormatDouble(double value) {
+  char buf[64];
+  const auto sci = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  if (!std::isfinite(value)) return std::string(buf, sci.ptr);
+  const std::string text(buf, sci.ptr);
+  const int exponent = std::atoi(text.c_str() + text.find('e') + 1);
+  if (exponent < -4 || exponent >= 15) return text;
+  const auto fixed = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  return std::string(buf, fixed.ptr);
+}
+
+std::optional<double> ParseDouble(const std::string& text) {
+  const char* begin = text.c_str();
+  const char* end = begin + text.size();
+  while (begin != end && IsBlank(*begin)) ++begin;
+  while (end != begin && IsBlank(end[-1])) --end;
+  const std::string number(begin, end);
+  if (number.empty()) return std::nullopt;
+  // strtod would also read hexadecimal numbers; a dialog field takes decimal ones only.
+  if (number.find_first_of("xX") != std::string::npos) return std::nullopt;
+  char* stop = nullptr;
+  // A number too small for a double reads as the nearest one, 0 at worst.
+  const double value = strtod_l(number.c_str(), &stop, CLocale());
+  if (stop != number.c_str() + number.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
