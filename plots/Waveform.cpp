@@ -1,0 +1,27 @@
+// The waveform command: the next 4000 samples of the live signal across the linear grid, with
+// 1 / 0.00005 sample units on the top grid line and 0 on the centre line.
+#include "plots/LinearPlotFrame.h"
+#include "plots/PlotCanvas.h"
+#include "view/KestView.h"
+
+void CKestView::OnWaveform() {
+  ShowEmptyPlot(this, PlotKind::Wave);
+  LinearPlotFrame frame(this);
+  // A block of the command's own: the two playback blocks may be queued on the device.
+  short block[kBlockSamples];
+  SynthesizeBlock(block);
+  double prevX = 0.0;
+  double prevY = 0.0;
+  for (int n = 0; n < kBlockSamples; ++n) {
+    const double s = block[n];
+    const double x = n * 3.0 / 4000.0;
+    const double y = (1.0 - s * 0.00005) * 10.0;
+    if (n != 0) DrawWaveSegment(prevX, prevY, x, y);
+    prevX = x;
+    prevY = y;
+  }
+}
+
+void CKestView::DrawWaveSegment(double x0, double y0, double x1, double y1) {
+  DrawPlotSegment(this, SegmentOrigin::Unscrolled, x0, y0, x1, y1);
+}

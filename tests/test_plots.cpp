@@ -1,0 +1,461 @@
+// The three plot commands in a real view: frequency response, waveform and spectrum. They read
+// the polyline, the levels and the pixels of the view's window surface.
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "app/MainFrm.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/WindowSurface.h"
+#include "res/resource.h"
+#include "tests/support/AppFixture.h"
+#include "view/KestCanvas.h"
+#include "view/KestView.h"
+
+namespace {
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+
+using Plot = std::vector<CPoint>;
+
+void SetPoint(CKestView* view, int nPoint, double freq, double gainDb) {
+  view->m_bPointEnable[CKestView::P5First(nPoint)] = 1;
+  view->m_dPointFreq[CKestView::P5First(nPoint)] = freq;
+  view->m_dPointGainDb[CKestView::P5First(nPoint)] = gainDb;
+  view->DerivePoint(nPoint);
+}
+
+void DisablePoint(CKestView* view, int nPoint) {
+  view->m_bPointEnable[CKestView::P5First(nPoint)] = 0;
+}
+
+Plot PlotOf(const CKestView* view) {
+  Plot plot;
+  for (INT_PTR i = 0; i < view->m_ptPlot.GetSize(); ++i) plot.push_back(view->m_ptPlot[i]);
+  return plot;
+}
+
+std::vector<short> LevelsOf(const CKestView* view) {
+  return std::vector<short>(view->m_sSpectrumDb, view->m_sSpectrumDb + 1001);
+}
+
+// The curve point of frequency i of the sweep, of sample n, or of bin k: the end of the segment
+// that leads to it (the first is the start of the first segment).
+CPoint Nth(const Plot& plot, int n) { return n == 0 ? plot[0] : plot[2 * n - 1]; }
+
+// Every segment starts where the one before it ended.
+void ExpectConnected(const Plot& plot) {
+  ASSERT_EQ(plot.size() % 2, 0u);
+  for (size_t i = 2; i < plot.size(); i += 2) {
+    ASSERT_EQ(plot[i], plot[i - 1]) << "segment " << i / 2;
+  }
+}
+
+// The device pixel of a canvas point in a view, with the DC's origin at minus scroll.
+QPoint DevicePixel(CKestView* view, CPoint p, CPoint scroll = CPoint(0, 0)) {
+  CDC dc;
+  ApplyCanvasMapping(view, &dc);
+  dc.SetViewportOrg(-scroll.x, -scroll.y);
+  long long x = 0, y = 0;
+  dc.LPtoDP(p.x, p.y, &x, &y);
+  return QPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+// Whether any segment of the plot comes within margin logical units of (x, y).
+bool NearCurve(const Plot& plot, int x, int y, int margin) {
+  for (size_t i = 0; i + 1 < plot.size(); i += 2) {
+    const CPoint a = plot[i], b = plot[i + 1];
+    if (x >= std::min(a.x, b.x) - margin && x <= std::max(a.x, b.x) + margin &&
+        y >= std::min(a.y, b.y) - margin && y <= std::max(a.y, b.y) + margin) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first pixel of every segment that has one on the image is red: the curve of the plot,
+// drawn with the DC origin at minus scroll. Returns how many pixels were checked.
+int ExpectCurveIsRed(CKestView* view, const QImage& image, const Plot& plot, CPoint scroll) {
+  int checked = 0;
+  for (size_t i = 0; i + 1 < plot.size(); i += 2) {
+    const QPoint a = DevicePixel(view, plot[i], scroll);
+    if (a == DevicePixel(view, plot[i + 1], scroll) || !image.rect().contains(a)) continue;
+    ++checked;
+    EXPECT_EQ(image.pixel(a), kRed) << "segment " << i / 2 << " at " << a.x() << "," << a.y();
+  }
+  return checked;
+}
+
+class PlotTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartApp());
+    MainFrame()->m_hWnd->resize(1200, 900);
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    SetClientSize(760, 420);
+  }
+
+  // Resizes the child window until the view's client area has this size.
+  void SetClientSize(int width, int height) {
+    QMdiSubWindow* sub = MainFrame()->MDIGetActive()->SubWindow();
+    QWidget* client = view->ClientWidget();
+    for (int i = 0; i < 4 && client->size() != QSize(width, height); ++i) {
+      sub->resize(sub->width() + width - client->width(),
+                  sub->height() + height - client->height());
+      ProcessEvents();
+    }
+    ASSERT_EQ(client->size(), QSize(width, height));
+    ASSERT_EQ(view->Surface()->Width(), width);
+  }
+
+  QImage Shot() const { return view->Surface()->Image().copy(); }
+
+  void Repaint() {
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+  }
+
+  CKestView* view = nullptr;
+};
+
+// The 181 frequencies of the sweep: 10 Hz apart below 1000 Hz, 100 Hz apart from there on.
+std::vector<double> SweepFrequencies() {
+  std::vector<double> f;
+  for (int hz = 100; hz < 1000; hz += 10) f.push_back(hz);
+  for (int hz = 1000; hz <= 10000; hz += 100) f.push_back(hz);
+  return f;
+}
+
+int SweepIndex(double freq) {
+  const std::vector<double> f = SweepFrequencies();
+  return static_cast<int>(std::find(f.begin(), f.end(), freq) - f.begin());
+}
+
+}  // namespace
+
+TEST_F(PlotTest, ResponseWithNoPointEnabledIsTheZeroDbLine) {
+  DisablePoint(view, 1);
+  Command(ID_FREQ_RESPONSE);
+  const Plot plot = PlotOf(view);
+  ASSERT_EQ(plot.size(), 360u);
+  for (const CPoint& p : plot) EXPECT_EQ(p.y, 170);
+  EXPECT_EQ(plot.front(), CPoint(20, 170));
+  EXPECT_EQ(plot.back(), CPoint(500, 170));
+  EXPECT_EQ(view->m_bResponsePlot, 1);
+  EXPECT_EQ(view->m_bWavePlot, 0);
+  EXPECT_EQ(view->m_bSpectrumPlot, 0);
+}
+
+TEST_F(PlotTest, ResponseOfTheDefaultPointSweepsTheDecadesInTheirSteps) {
+  Command(ID_FREQ_RESPONSE);
+  const Plot plot = PlotOf(view);
+  const std::vector<double> freqs = SweepFrequencies();
+  ASSERT_EQ(plot.size(), 2 * (freqs.size() - 1));
+  ExpectConnected(plot);
+  // Each point lies at its frequency on the logarithmic axis: the step changes at 1000 Hz.
+  for (size_t i = 0; i < freqs.size(); ++i) {
+    EXPECT_EQ(Nth(plot, i).x, static_cast<int>(std::log10(freqs[i] / 100.0) * 240.0 + 20.0))
+        << freqs[i] << " Hz";
+  }
+  EXPECT_EQ(Nth(plot, SweepIndex(990)).x, 258);
+  EXPECT_EQ(Nth(plot, SweepIndex(1000)).x, 260);
+  EXPECT_EQ(Nth(plot, SweepIndex(1100)).x, 269);
+
+  const struct {
+    double freq;
+    CPoint point;
+  } cases[] = {
+      {100, {20, 169}},  {960, {255, 141}},  {970, {256, 140}},   {980, {257, 140}},
+      {990, {258, 140}}, {1000, {260, 140}}, {10000, {500, 288}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Nth(plot, SweepIndex(c.freq)), c.point) << c.freq;
+  const int top =
+      std::min_element(plot.begin(), plot.end(), [](CPoint a, CPoint b) { return a.y < b.y; })->y;
+  EXPECT_EQ(top, 140);
+  EXPECT_EQ(view->m_dRespFreq, 10100.0);
+}
+
+TEST_F(PlotTest, ResponseOfFivePointsAt50DbRisesFarAboveTheTopLine) {
+  for (int n = 1; n <= 5; ++n) SetPoint(view, n, 1000.0, 50.0);
+  Command(ID_FREQ_RESPONSE);
+  // Each section peaks about 0.3 dB below its 50 dB: about 248.5 dB, 3 units per dB above
+  // the +50 dB line at y = 20.
+  EXPECT_NEAR(Nth(PlotOf(view), SweepIndex(1000)).y, 20 - 3 * (248.5 - 50.0), 3.0);
+}
+
+TEST_F(PlotTest, ResponseOfAPointAt0HzRunsFarBelowThePlot) {
+  Command(ID_FREQ_RESPONSE);
+  const Plot defaults = PlotOf(view);
+  // 0 Hz, and a frequency so low that f/f0 overflows: silent sections, -1000 dB at every
+  // frequency, 3000 units further down.
+  for (double freq : {0.0, 1e-300}) {
+    SetPoint(view, 3, freq, 20.0);
+    Command(ID_FREQ_RESPONSE);
+    const Plot plot = PlotOf(view);
+    ASSERT_EQ(plot.size(), defaults.size());
+    for (size_t i = 0; i < plot.size(); ++i) {
+      EXPECT_EQ(plot[i].x, defaults[i].x);
+      EXPECT_NEAR(plot[i].y, defaults[i].y + 3000, 1) << freq << " Hz, " << i;
+    }
+  }
+}
+
+TEST_F(PlotTest, ResponseOfAGainBelow0DbIsThatOf0Db) {
+  Command(ID_FREQ_RESPONSE);
+  const Plot defaults = PlotOf(view);
+  SetPoint(view, 2, 2000.0, 0.0);
+  Command(ID_FREQ_RESPONSE);
+  const Plot zeroDb = PlotOf(view);
+  EXPECT_NE(zeroDb, defaults);
+  for (double gainDb : {-0.5, -20.0, -50.0}) {
+    SetPoint(view, 2, 2000.0, gainDb);
+    Command(ID_FREQ_RESPONSE);
+    EXPECT_EQ(PlotOf(view), zeroDb) << gainDb;
+  }
+}
+
+TEST_F(PlotTest, WaveformOfTheDefaultsFromRest) {
+  Command(ID_WAVEFORM);
+  const Plot plot = PlotOf(view);
+  ASSERT_EQ(plot.size(), 2u * 3999);
+  ExpectConnected(plot);
+  EXPECT_EQ(Nth(plot, 0), CPoint(20, 320));
+  EXPECT_EQ(Nth(plot, 1), CPoint(20, 319));
+  EXPECT_EQ(Nth(plot, 2), CPoint(20, 318));
+  EXPECT_EQ(Nth(plot, 3), CPoint(20, 317));
+  EXPECT_EQ(Nth(plot, 3999).x, 739);
+  int firstOutside = -1, top = 0, bottom = 0;
+  for (int n = 0; n < 4000; ++n) {
+    const CPoint p = Nth(plot, n);
+    if (firstOutside < 0 && (p.y < 20 || p.y > 620)) firstOutside = n;
+    top = std::min<int>(top, p.y);
+    bottom = std::max<int>(bottom, p.y);
+  }
+  EXPECT_EQ(firstOutside, 43);
+  EXPECT_EQ(top, -145);
+  EXPECT_EQ(bottom, 785);
+  EXPECT_EQ(view->m_bWavePlot, 1);
+  EXPECT_EQ(view->m_bResponsePlot, 0);
+  EXPECT_EQ(view->m_bSpectrumPlot, 0);
+}
+
+TEST_F(PlotTest, WaveformOfAPointAt0HzIsTheCentreLine) {
+  SetPoint(view, 1, 0.0, 10.0);
+  Command(ID_WAVEFORM);
+  const Plot plot = PlotOf(view);
+  for (const CPoint& p : plot) EXPECT_EQ(p.y, 320);
+  EXPECT_EQ(plot.front(), CPoint(20, 320));
+  EXPECT_EQ(plot.back(), CPoint(739, 320));
+}
+
+TEST_F(PlotTest, WaveformTwiceShowsConsecutiveStretchesOfTheSignal) {
+  SetPoint(view, 2, 3000.0, 20.0);
+  CKestView reference;
+  SetPoint(&reference, 2, 3000.0, 20.0);
+  for (int round = 0; round < 2; ++round) {
+    std::vector<short> block(CKestView::kBlockSamples);
+    reference.SynthesizeBlock(block.data());
+    Command(ID_WAVEFORM);
+    const Plot plot = PlotOf(view);
+    ASSERT_EQ(plot.size(), 2u * 3999);
+    for (int n = 0; n < 4000; ++n) {
+      const double y = (1.0 - block[n] * 0.00005) * 10.0;
+      ASSERT_EQ(Nth(plot, n).y, static_cast<int>(y * 30.0 + 20.0)) << round << ", " << n;
+    }
+  }
+  EXPECT_EQ(view->m_dPhase, reference.m_dPhase);
+}
+
+TEST_F(PlotTest, SpectrumOfTheDefaults) {
+  Command(ID_FFT);
+  const std::vector<short> levels = LevelsOf(view);
+  const struct {
+    int bin;
+    short level;
+  } cases[] = {{0, 0},  {1, 0},  {2, 0},    {3, 0},     {25, 2},    {45, 8},
+               {50, 9}, {54, 8}, {100, -9}, {500, -40}, {1000, -72}};
+  for (const auto& c : cases) EXPECT_EQ(levels[c.bin], c.level) << "bin " << c.bin;
+  for (int k = 46; k <= 53; ++k) EXPECT_EQ(levels[k], 9) << "bin " << k;
+  EXPECT_EQ(*std::max_element(levels.begin(), levels.end()), 9);
+
+  const Plot plot = PlotOf(view);
+  ASSERT_EQ(plot.size(), 2000u);
+  ExpectConnected(plot);
+  EXPECT_EQ(Nth(plot, 0), CPoint(20, 320));
+  EXPECT_EQ(Nth(plot, 50), CPoint(56, 293));
+  EXPECT_EQ(Nth(plot, 100), CPoint(92, 347));
+  EXPECT_EQ(Nth(plot, 500), CPoint(380, 440));
+  EXPECT_EQ(Nth(plot, 1000), CPoint(740, 536));
+  EXPECT_EQ(view->m_bSpectrumPlot, 1);
+  EXPECT_EQ(view->m_bResponsePlot, 0);
+  EXPECT_EQ(view->m_bWavePlot, 0);
+}
+
+TEST_F(PlotTest, SpectrumLevelsMapToRowsByTruncation) {
+  const struct {
+    short level;
+    int y;
+  } cases[] = {{0, 320}, {7, 298}, {9, 293}, {100, 20}, {-100, 620}, {174, -202}};
+  for (const auto& c : cases) {
+    std::fill(std::begin(view->m_sSpectrumDb), std::end(view->m_sSpectrumDb), c.level);
+    view->DrawSpectrum();
+    const Plot plot = PlotOf(view);
+    ASSERT_EQ(plot.size(), 2000u);
+    for (const CPoint& p : plot) ASSERT_EQ(p.y, c.y) << c.level << " dB";
+    EXPECT_EQ(plot.front().x, 20);
+    EXPECT_EQ(plot.back().x, 740);
+  }
+}
+
+TEST_F(PlotTest, SpectrumOfPeaksAt50DbIsCutOffAfter2048Samples) {
+  SetPoint(view, 1, 1000.0, 50.0);
+  Command(ID_FFT);
+  std::vector<short> levels = LevelsOf(view);
+  EXPECT_EQ(levels[49], 20);
+  EXPECT_EQ(levels[50], 41);
+  EXPECT_EQ(levels[51], 19);
+  EXPECT_EQ(*std::max_element(levels.begin(), levels.end()), 41);
+
+  for (int n = 2; n <= 5; ++n) SetPoint(view, n, 1000.0, 50.0);
+  Command(ID_FFT);
+  levels = LevelsOf(view);
+  EXPECT_EQ(levels[50], 174);
+  EXPECT_EQ(levels[1], 143);
+  EXPECT_EQ(Nth(PlotOf(view), 50).y, -202);  // far above the top grid line
+}
+
+TEST_F(PlotTest, SpectrumTakesSection1AlwaysAndOtherSectionsWhileEnabled) {
+  Command(ID_FFT);
+  const std::vector<short> defaults = LevelsOf(view);
+  const Plot defaultPlot = PlotOf(view);
+  DisablePoint(view, 1);
+  Command(ID_FFT);
+  EXPECT_EQ(LevelsOf(view), defaults);
+  EXPECT_EQ(PlotOf(view), defaultPlot);
+  SetPoint(view, 1, 1000.0, 10.0);
+  for (int k = 2; k <= 5; ++k) {
+    SetPoint(view, k, 3000.0, 20.0);
+    Command(ID_FFT);
+    EXPECT_NE(LevelsOf(view), defaults) << "point " << k;
+    // Its resonance adds nearly its 20 dB at 3000 Hz (bin 150).
+    const int rise = LevelsOf(view)[150] - defaults[150];
+    EXPECT_GE(rise, 15) << "point " << k;
+    EXPECT_LE(rise, 20) << "point " << k;
+    DisablePoint(view, k);
+    Command(ID_FFT);
+    EXPECT_EQ(LevelsOf(view), defaults) << "point " << k;
+  }
+}
+
+TEST_F(PlotTest, SpectrumStartsFromRestAndLeavesTheStatesAfterTheResponse) {
+  Command(ID_FFT);
+  const Plot first = PlotOf(view);
+  const double x1 = view->m_dStateX[0], y1 = view->m_dStateY[0];
+  // Not quite at rest after 2048 steps, but close.
+  EXPECT_NE(y1, 0.0);
+  EXPECT_LT(std::abs(x1) + std::abs(y1), 1e-12);
+  for (int k = 0; k < CKestView::kPoints; ++k) {
+    view->m_dStateX[k] = std::numeric_limits<double>::quiet_NaN();
+    view->m_dStateY[k] = 1234.5;
+  }
+  Command(ID_FFT);
+  EXPECT_EQ(PlotOf(view), first);
+  EXPECT_EQ(view->m_dStateX[0], x1);
+  EXPECT_EQ(view->m_dStateY[0], y1);
+  // Sections that take no part are cleared all the same.
+  for (int k = 1; k < CKestView::kPoints; ++k) {
+    EXPECT_EQ(view->m_dStateX[k], 0.0);
+    EXPECT_EQ(view->m_dStateY[k], 0.0);
+  }
+}
+
+TEST_F(PlotTest, SpectrumOfAPointAt0HzIsTheZeroDbLine) {
+  SetPoint(view, 1, 0.0, 10.0);
+  Command(ID_FFT);
+  for (short level : LevelsOf(view)) EXPECT_EQ(level, 0);
+  for (const CPoint& p : PlotOf(view)) EXPECT_EQ(p.y, 320);
+}
+
+TEST_F(PlotTest, ARepaintDrawsTheGridAndTheStoredCurveButNoCentreLine) {
+  // A source held at 10000: the waveform settles on y = 170 and leaves the centre line free.
+  view->m_dWaveFreq = 0.0;
+  view->m_dPhase = std::atan(1.0) * 2.0;
+  for (UINT command : {ID_FREQ_RESPONSE, ID_WAVEFORM, ID_FFT}) {
+    SCOPED_TRACE(command);
+    Command(command);
+    const QImage drawn = Shot();
+    const Plot plot = PlotOf(view);
+    EXPECT_GT(ExpectCurveIsRed(view, drawn, plot, CPoint(0, 0)), 100);
+    Repaint();
+    const QImage repainted = Shot();
+    EXPECT_EQ(PlotOf(view), plot);
+    EXPECT_GT(ExpectCurveIsRed(view, repainted, plot, CPoint(0, 0)), 100);
+    if (command == ID_FREQ_RESPONSE) {
+      EXPECT_EQ(repainted, drawn);
+      continue;
+    }
+    // Only the centre line's row differs: red from the command, blue grid from the repaint
+    // except where the curve crosses it.
+    const int row = DevicePixel(view, CPoint(20, 320)).y();
+    for (int y = 0; y < drawn.height(); ++y) {
+      if (y == row) continue;
+      ASSERT_EQ(memcmp(drawn.constScanLine(y), repainted.constScanLine(y),
+                       static_cast<size_t>(drawn.bytesPerLine())),
+                0)
+          << "row " << y;
+    }
+    int blue = 0;
+    for (int x = 20; x < 740; ++x) {
+      const QPoint p = DevicePixel(view, CPoint(x, 320));
+      EXPECT_EQ(drawn.pixel(p), kRed) << x;
+      if (NearCurve(plot, x, 320, 2)) continue;
+      EXPECT_EQ(repainted.pixel(p), kBlue) << x;
+      ++blue;
+    }
+    EXPECT_GT(blue, 100);
+    // The grid around the curve is blue.
+    for (int j = 0; j <= 20; ++j) {
+      for (int x : {38, 380, 722}) {
+        if (!NearCurve(plot, x, 30 * j + 20, 2)) {
+          EXPECT_EQ(repainted.pixel(DevicePixel(view, CPoint(x, 30 * j + 20))), kBlue);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(PlotTest, InAScrolledViewTheLinearPlotsDrawTheirCurveUnscrolledUntilARepaint) {
+  // Lower than the scroll height of 100 pixels: the view scrolls down by 10 pixels.
+  SetClientSize(200, 60);
+  const CPoint scroll(0, 10);
+  view->ScrollToPosition(scroll);
+  ProcessEvents();
+  ASSERT_EQ(view->GetDeviceScrollPosition(), scroll);
+  const struct {
+    UINT command;
+    CPoint curveOrigin;
+  } cases[] = {{ID_FREQ_RESPONSE, scroll}, {ID_WAVEFORM, CPoint(0, 0)}, {ID_FFT, CPoint(0, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Command(c.command);
+    const Plot plot = PlotOf(view);
+    EXPECT_GT(ExpectCurveIsRed(view, Shot(), plot, c.curveOrigin), 10);
+    if (c.command != ID_FREQ_RESPONSE) {
+      // The grid and the centre line follow the scroll position.
+      const QImage drawn = Shot();
+      for (int x = 20; x < 740; x += 10) {
+        EXPECT_EQ(drawn.pixel(DevicePixel(view, CPoint(x, 320), scroll)), kRed) << x;
+      }
+      if (!NearCurve(plot, 740, 200, 2)) {
+        EXPECT_EQ(drawn.pixel(DevicePixel(view, CPoint(740, 200), scroll)), kBlue);
+      }
+    }
+    Repaint();
+    EXPECT_GT(ExpectCurveIsRed(view, Shot(), plot, scroll), 10);
+  }
+}
