@@ -186,8 +186,9 @@ void CFrameWnd::OnClose() {
 void CFrameWnd::OnDestroy() {
   CWinApp* app = AfxGetApp();
   if (app != nullptr && app->m_pMainWnd == this) {
-    // The destroyed main window ends the message loop.
-    QCoreApplication::quit();
+    // The destroyed main window ends the message loop. Not quit(): Qt 6 first sends every
+    // window a close event, which the framework's windows refuse, and then stays in the loop.
+    QCoreApplication::exit(0);
   }
   CWnd::OnDestroy();
 }

@@ -78,8 +78,11 @@ void E2eSession::Stop(int timeoutMs) {
 
 int E2eSession::WaitForExit(int timeoutMs) {
   if (!m_process) return -1;
-  if (!m_process->waitForFinished(timeoutMs)) return -1;
-  return m_process->exitCode();
+  // A process that has ended already (while the test's events ran) is waited for no more.
+  if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(timeoutMs)) {
+    return -1;
+  }
+  return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
 }
 
 bool E2eSession::Running() const { return m_process && m_process->state() == QProcess::Running; }
@@ -185,7 +188,8 @@ bool E2eSession::FindCanvas(const QImage& shot, bool linearGrid, CanvasGeometry*
   } else {
     for (int d = 0; d <= 1; ++d) {
       for (int k = 1; k <= 10; ++k) {
-        gridX.push_back(d * 240 + static_cast<int>(std::log10(static_cast<double>(k)) * 240.0) + 20);
+        gridX.push_back(d * 240 + static_cast<int>(std::log10(static_cast<double>(k)) * 240.0) +
+                        20);
       }
     }
   }

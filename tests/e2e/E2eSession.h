@@ -14,21 +14,21 @@
 #include <memory>
 
 // Skips the test when no test display is configured, fails it when one is required.
-#define KEST_REQUIRE_E2E_DISPLAY()                                                  \
-  do {                                                                              \
-    if (qEnvironmentVariableIsEmpty("KEST_E2E_DISPLAY")) {                          \
-      if (qEnvironmentVariableIntValue("KEST_E2E_REQUIRED") != 0) {                 \
-        FAIL() << "KEST_E2E_DISPLAY is not set (run through scripts/test.sh)";       \
-      }                                                                             \
-      GTEST_SKIP() << "no test display: KEST_E2E_DISPLAY is not set";               \
-    }                                                                               \
+#define KEST_REQUIRE_E2E_DISPLAY()                                             \
+  do {                                                                         \
+    if (qEnvironmentVariableIsEmpty("KEST_E2E_DISPLAY")) {                     \
+      if (qEnvironmentVariableIntValue("KEST_E2E_REQUIRED") != 0) {            \
+        FAIL() << "KEST_E2E_DISPLAY is not set (run through scripts/test.sh)"; \
+      }                                                                        \
+      GTEST_SKIP() << "no test display: KEST_E2E_DISPLAY is not set";          \
+    }                                                                          \
   } while (0)
 
 // Where a view's 760 x 640 canvas lies on the screen.
 struct CanvasGeometry {
   int originX = 0;  // screen position of the client area's top left
   int originY = 0;
-  int width = 0;    // client width W; the canvas is W x W*300/640
+  int width = 0;  // client width W; the canvas is W x W*300/640
   // Screen pixel of a logical canvas point, mapped as the program maps it.
   QPoint Map(int x, int y) const;
 };
@@ -42,7 +42,7 @@ class E2eSession {
   bool Start(const QStringList& args = {});
   // Ends the program (killing it if it does not end by itself within the timeout).
   void Stop(int timeoutMs = 3000);
-  // Waits until the process has ended by itself; its exit code, or -1 on timeout.
+  // Waits until the process has ended by itself; its exit code, or -1 on timeout or a crash.
   int WaitForExit(int timeoutMs);
   bool Running() const;
   qint64 Pid() const;

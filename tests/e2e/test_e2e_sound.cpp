@@ -1,5 +1,5 @@
 // The real program on the test sound server: what it plays when the user chooses run and then
-// stop, as the null sink's monitor records it.
+// stop, as the null sink's monitor records it, and its end when it exits while playing.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -59,6 +59,24 @@ TEST_F(E2eSound, RunPlaysTheSynthesizedStreamUntilStop) {
   ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
   EXPECT_GE(m.nLength, 2 * kRate) << "the stream broke off after " << m.nLength << " samples";
   EXPECT_TRUE(SilentFrom(recording, m.nRecord + m.nLength)) << "sound after the stop";
+}
+
+TEST_F(E2eSound, ExitWhilePlayingEndsTheSoundAndTheProgram) {
+  m_app.Key(QStringLiteral("alt+r"));
+  E2eSession::Settle(1000);
+  // "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)" in the file menu.
+  m_app.Key(QStringLiteral("alt+f"));
+  m_app.Key(QStringLiteral("x"));
+  EXPECT_EQ(m_app.WaitForExit(5000), 0);
+  E2eSession::Settle(300);
+  m_recorder.Stop();
+
+  const std::vector<short> recording = m_recorder.Samples();
+  SaveRecording(recording, QStringLiteral("exit-while-playing"));
+  const StreamMatch m = FindStream(recording, NewViewStream(40), 0, kBlock);
+  ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
+  EXPECT_GE(m.nLength, kRate / 2);
+  EXPECT_TRUE(SilentFrom(recording, m.nRecord + m.nLength)) << "sound after the exit";
 }
 
 }  // namespace
