@@ -1,6 +1,7 @@
 // The three plot commands in a real view: frequency response, waveform and spectrum. They read
 // the polyline, the levels and the pixels of the view's window surface.
 #include <QMdiSubWindow>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/WaveSinks.h"
 #include "view/KestCanvas.h"
 #include "view/KestView.h"
 
@@ -458,4 +460,75 @@ TEST_F(PlotTest, InAScrolledViewTheLinearPlotsDrawTheirCurveUnscrolledUntilARepa
     Repaint();
     EXPECT_GT(ExpectCurveIsRed(view, Shot(), plot, scroll), 10);
   }
+}
+
+namespace {
+
+class PlotDuringPlaybackTest : public PlotTest {
+ protected:
+  // Sends a command without letting events in afterwards: no refill runs in between.
+  void Send(UINT id) { MainFrame()->SendMessage(WM_COMMAND, id); }
+  std::vector<char> QueuedBlocks() const {
+    const char* buf = reinterpret_cast<const char*>(view->m_sWaveBuf);
+    const char* hdr = reinterpret_cast<const char*>(view->m_WaveHdr);
+    std::vector<char> bytes(buf, buf + sizeof view->m_sWaveBuf);
+    bytes.insert(bytes.end(), hdr, hdr + sizeof view->m_WaveHdr);
+    return bytes;
+  }
+
+  WaveSinks sinks{4.0};
+};
+
+}  // namespace
+
+TEST_F(PlotDuringPlaybackTest, ResponseAndSpectrumAreTheSameWithOrWithoutPlayback) {
+  for (UINT command : {ID_FREQ_RESPONSE, ID_FFT}) {
+    SCOPED_TRACE(command);
+    Command(command);
+    const Plot plot = PlotOf(view);
+    const std::vector<short> levels = LevelsOf(view);
+    const QImage picture = Shot();
+    Send(ID_RUN);
+    ASSERT_EQ(view->m_bPlaying, 1);
+    Command(command);
+    EXPECT_EQ(PlotOf(view), plot);
+    EXPECT_EQ(LevelsOf(view), levels);
+    EXPECT_EQ(Shot(), picture);
+    Send(ID_STOP);
+  }
+}
+
+TEST_F(PlotDuringPlaybackTest, WaveformLeavesTheQueuedBlocksAndTheSoundSkipsThePlottedStretch) {
+  CKestView reference;
+  std::vector<short> stream(5 * CKestView::kBlockSamples);
+  for (int b = 0; b < 5; ++b) reference.SynthesizeBlock(&stream[b * CKestView::kBlockSamples]);
+  auto block = [&stream](int b) {
+    return std::vector<short>(stream.begin() + b * CKestView::kBlockSamples,
+                              stream.begin() + (b + 1) * CKestView::kBlockSamples);
+  };
+
+  Send(ID_RUN);
+  ASSERT_EQ(view->m_bPlaying, 1);
+  const std::vector<char> queued = QueuedBlocks();
+  Send(ID_WAVEFORM);
+  EXPECT_EQ(QueuedBlocks(), queued);
+  // The plot shows the third block of the stream.
+  const Plot plot = PlotOf(view);
+  const std::vector<short> third = block(2);
+  for (int n = 0; n < CKestView::kBlockSamples; ++n) {
+    const double y = (1.0 - third[n] * 0.00005) * 10.0;
+    ASSERT_EQ(Nth(plot, n).y, static_cast<int>(y * 30.0 + 20.0)) << n;
+  }
+
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return sinks.Samples(0).size() >= 4u * CKestView::kBlockSamples; }, 10000));
+  Send(ID_STOP);
+  const std::vector<short> tape = sinks.Samples(0);
+  std::vector<short> expected;
+  for (int b : {0, 1, 3}) {
+    const std::vector<short> next = block(b);
+    expected.insert(expected.end(), next.begin(), next.end());
+  }
+  ASSERT_GE(tape.size(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), tape.begin()));
 }
