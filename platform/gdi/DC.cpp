@@ -16,21 +16,16 @@ __extension__ typedef __int128 Int128;
 
 // Rounds num / den to the nearest integer, halves away from zero; den > 0.
 long long RoundDiv(Int128 num, long long den) {
+  // Canvas coordinates stay far inside 62 bits: a 64-bit division gives the same quotient.
+  constexpr long long kFits = 1LL << 61;
+  if (num > -kFits && num < kFits && den < kFits) {
+    const long long twice = static_cast<long long>(num) * 2;
+    if (twice >= 0) return (twice + den) / (2 * den);
+    return -((-twice + den) / (2 * den));
+  }
   const Int128 twice = num * 2;
   if (twice >= 0) return static_cast<long long>((twice + den) / (2 * static_cast<Int128>(den)));
   return -static_cast<long long>((-twice + den) / (2 * static_cast<Int128>(den)));
-}
-
-// The coordinate of the line's minor axis at major coordinate t, rounded to the nearest
-// pixel: the points a Bresenham walk from (a0, b0) to (a1, b1) visits.
-long long MinorAt(long long t, long long a0, long long b0, long long da, long long db) {
-  Int128 num = static_cast<Int128>(t - a0) * db;
-  // RoundDiv wants a positive divisor; a line drawn backwards has a negative one.
-  if (da < 0) {
-    num = -num;
-    da = -da;
-  }
-  return b0 + RoundDiv(num, da);
 }
 
 // Clips the segment to a square far larger than any page, keeping its direction, so that a
@@ -102,31 +97,40 @@ void SurfaceTarget::DrawLine(long long ax, long long ay, long long bx, long long
     last = std::max(last, lo);
     if (first < last) return;
   }
-  long long minX = 0, minY = 0, maxX = -1, maxY = -1;
+  // The minor coordinate at k steps from the start is b0 + round(k * db / |da|), halves away
+  // from zero; it is walked incrementally (the quotient and remainder of 2*k*|db| + |da| by
+  // 2*|da|), exactly as the division would give it, from the first step inside the clip.
+  // Far-away end points make 2 * |da| exceed 64 bits; the walk's sums stay in 128.
+  const Int128 twoDen = 2 * static_cast<Int128>(std::llabs(da));
+  const Int128 twoDb = 2 * static_cast<Int128>(std::llabs(db));
+  const long long minorSign = db < 0 ? -1 : 1;
+  const long long k0 = (first - a0) * step;
+  const Int128 start = static_cast<Int128>(k0) * twoDb + twoDen / 2;
+  long long quotient = static_cast<long long>(start / twoDen);
+  Int128 remainder = start % twoDen;
+  uchar* const bits = image.bits();
+  const qsizetype bytesPerLine = image.bytesPerLine();
+  QPoint firstDrawn, lastDrawn;
   bool any = false;
   for (long long t = first;; t += step) {
-    const long long m = MinorAt(t, a0, b0, da, db);
+    const long long m = b0 + minorSign * quotient;
     if (m >= minorLo && m <= minorHi) {
       const int x = static_cast<int>(xMajor ? t : m);
       const int y = static_cast<int>(xMajor ? m : t);
-      reinterpret_cast<QRgb*>(image.scanLine(y))[x] = rgb;
-      if (!any) {
-        minX = maxX = x;
-        minY = maxY = y;
-        any = true;
-      } else {
-        minX = std::min<long long>(minX, x);
-        maxX = std::max<long long>(maxX, x);
-        minY = std::min<long long>(minY, y);
-        maxY = std::max<long long>(maxY, y);
-      }
+      reinterpret_cast<QRgb*>(bits + y * bytesPerLine)[x] = rgb;
+      lastDrawn = QPoint(x, y);
+      if (!any) firstDrawn = lastDrawn;
+      any = true;
     }
     if (t == last) break;
+    remainder += twoDb;
+    if (remainder >= twoDen) {
+      remainder -= twoDen;
+      ++quotient;
+    }
   }
-  if (any) {
-    m_drawn = m_drawn.united(QRect(QPoint(static_cast<int>(minX), static_cast<int>(minY)),
-                                   QPoint(static_cast<int>(maxX), static_cast<int>(maxY))));
-  }
+  // Both coordinates move one way along a line: its first and last pixels bound it.
+  if (any) m_drawn = m_drawn.united(QRect(firstDrawn, lastDrawn).normalized());
 }
 
 void SurfaceTarget::Flush() {

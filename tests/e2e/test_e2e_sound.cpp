@@ -49,8 +49,11 @@ class E2eSound : public ::testing::Test {
 TEST_F(E2eSound, RunPlaysTheSynthesizedStreamUntilStop) {
   m_app.Key(QStringLiteral("alt+r"));
   E2eSession::Settle(2600);
+  // Alt+E goes to "編集(&E)" first; E again moves to "停止(&E)", Enter chooses it.
   m_app.Key(QStringLiteral("alt+e"));
-  E2eSession::Settle(500);
+  m_app.Key(QStringLiteral("e"));
+  m_app.Key(QStringLiteral("Return"));
+  E2eSession::Settle(800);
   m_recorder.Stop();
 
   const std::vector<short> recording = m_recorder.Samples();
@@ -58,6 +61,8 @@ TEST_F(E2eSound, RunPlaysTheSynthesizedStreamUntilStop) {
   const StreamMatch m = FindStream(recording, NewViewStream(80), 0, kBlock);
   ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
   EXPECT_GE(m.nLength, 2 * kRate) << "the stream broke off after " << m.nLength << " samples";
+  // The stop ends the stream well before the recording ends, and nothing sounds after it.
+  EXPECT_LT(m.nRecord + m.nLength, static_cast<long>(recording.size()) - kRate / 4);
   EXPECT_TRUE(SilentFrom(recording, m.nRecord + m.nLength)) << "sound after the stop";
 }
 
