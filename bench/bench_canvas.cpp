@@ -4,14 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <cmath>
 
 #include "app/KestApp.h"
+#include "bench/support/BenchApp.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/MDIFrameWnd.h"
-#include "platform/framework/QtSetup.h"
 #include "platform/gdi/ClientDC.h"
 #include "view/KestCanvas.h"
 #include "view/KestView.h"
@@ -97,22 +96,10 @@ BENCHMARK(BM_ClientDCSegments)
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-  QApplication app(argc, argv);
-  AfxSetUpQt(app);
-  benchmark::Initialize(&argc, argv);
-  if (!theApp.InitApplication() || !theApp.InitInstance()) return 1;
-  QApplication::processEvents();
-  auto* main = dynamic_cast<CMDIFrameWnd*>(theApp.m_pMainWnd);
-  CMDIChildWnd* child = main != nullptr ? main->MDIGetActive() : nullptr;
-  g_view = child != nullptr ? dynamic_cast<CKestView*>(child->GetActiveView()) : nullptr;
-  if (g_view == nullptr) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  theApp.m_pMainWnd->SendMessage(WM_CLOSE);
-  QApplication::processEvents();
-  theApp.ExitInstance();
-  return 0;
+  return RunBenchmarksInApp(argc, argv, [] {
+    auto* main = dynamic_cast<CMDIFrameWnd*>(theApp.m_pMainWnd);
+    CMDIChildWnd* child = main != nullptr ? main->MDIGetActive() : nullptr;
+    g_view = child != nullptr ? dynamic_cast<CKestView*>(child->GetActiveView()) : nullptr;
+    return g_view != nullptr;
+  });
 }

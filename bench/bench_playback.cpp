@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -18,8 +17,8 @@
 #include <vector>
 
 #include "app/KestApp.h"
+#include "bench/support/BenchApp.h"
 #include "platform/framework/MDIFrameWnd.h"
-#include "platform/framework/QtSetup.h"
 #include "platform/waveout/AlsaWaveBackend.h"
 #include "platform/waveout/WaveBackend.h"
 #include "res/resource.h"
@@ -209,19 +208,4 @@ BENCHMARK(BM_FourBareAlsaStreams)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-  QApplication app(argc, argv);
-  AfxSetUpQt(app);
-  benchmark::Initialize(&argc, argv);
-  if (!theApp.InitApplication() || !theApp.InitInstance()) return 1;
-  QApplication::processEvents();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  theApp.m_pMainWnd->SendMessage(WM_CLOSE);
-  QApplication::processEvents();
-  theApp.ExitInstance();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksInApp(argc, argv); }

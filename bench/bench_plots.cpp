@@ -8,11 +8,10 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 
 #include "app/KestApp.h"
 #include "app/MainFrm.h"
-#include "platform/framework/QtSetup.h"
+#include "bench/support/BenchApp.h"
 #include "res/resource.h"
 #include "view/KestView.h"
 
@@ -89,22 +88,9 @@ BENCHMARK_CAPTURE(BM_Repaint, Fft, ID_FFT)->Apply(Shapes);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-  QApplication app(argc, argv);
-  AfxSetUpQt(app);
-  if (!theApp.InitApplication() || !theApp.InitInstance()) return 1;
-  MainFrame()->m_hWnd->resize(2100, 1200);
-  QApplication::processEvents();
-
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  MainFrame()->SendMessage(WM_CLOSE);
-  QApplication::processEvents();
-  theApp.ExitInstance();
-  return 0;
+  return RunBenchmarksInApp(argc, argv, [] {
+    MainFrame()->m_hWnd->resize(2100, 1200);
+    QApplication::processEvents();
+    return true;
+  });
 }
