@@ -50,6 +50,7 @@ std::vector<short> SoundRecorder::Samples() const {
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = file.readAll();
   std::vector<short> samples(static_cast<std::size_t>(bytes.size()) / sizeof(short));
-  std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(short));
+  if (!samples.empty())
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(short));
   return samples;
 }

@@ -30,7 +30,10 @@ std::vector<short> WaveSinks::Samples(int nSink) const {
   const MemoryWaveSink::Tape& tape = *m_tapes.at(nSink);
   std::lock_guard lock(tape.mutex);
   std::vector<short> samples(tape.bytes.size() / sizeof(short));
-  std::memcpy(samples.data(), tape.bytes.data(), samples.size() * sizeof(short));
+  // An empty tape has no data pointer to copy from.
+  if (!samples.empty()) {
+    std::memcpy(samples.data(), tape.bytes.data(), samples.size() * sizeof(short));
+  }
   return samples;
 }
 
