@@ -96,6 +96,9 @@ bool WaveDevice::HasQueued() {
 
 void WaveDevice::Run() {
   std::unique_lock lock(m_mutex);
+  // A request or a block may have come while the lock was let go: a wait starts only if not.
+  const auto requested = [this] { return m_bClosing || m_bResetRequested; };
+  const auto workWaiting = [this, &requested] { return requested() || m_nFed < m_queue.size(); };
   while (!m_bClosing) {
     if (m_bResetRequested) {
       if (!m_bLost) {
@@ -110,7 +113,7 @@ void WaveDevice::Run() {
       continue;
     }
     if (m_bLost) {
-      m_wake.wait(lock);
+      m_wake.wait(lock, requested);
       continue;
     }
 
@@ -152,9 +155,9 @@ void WaveDevice::Run() {
       lock.lock();
       if (!bAlive) LoseDevice();
     } else if (m_nFed > 0) {
-      m_wake.wait_for(lock, UntilConsumed(nConsumed));
+      m_wake.wait_for(lock, UntilConsumed(nConsumed), workWaiting);
     } else {
-      m_wake.wait(lock);
+      m_wake.wait(lock, workWaiting);
     }
   }
 }
