@@ -17,6 +17,10 @@ namespace {
 
 // The longest the thread sleeps without looking at the backend; requests wake it at once.
 constexpr auto kLongestWait = std::chrono::milliseconds(100);
+// The shortest: a sound server takes a block in chunks, and asking it more often than this
+// near a block's end costs wake-ups without returning the block sooner than its refill needs
+// (the other block still has most of its 90 ms to play).
+constexpr auto kShortestWait = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -222,5 +226,5 @@ std::chrono::microseconds WaveDevice::UntilConsumed(unsigned long long nConsumed
   const unsigned long long nLeft = m_queue.front().nEnd - nConsumed;
   const auto until = std::chrono::microseconds(
       static_cast<long long>(static_cast<double>(nLeft) * 1e6 / m_dFramesPerSecond) + 1);
-  return std::clamp<std::chrono::microseconds>(until, std::chrono::microseconds(500), kLongestWait);
+  return std::clamp<std::chrono::microseconds>(until, kShortestWait, kLongestWait);
 }
