@@ -41,6 +41,35 @@ std::set<std::pair<int, int>> NonWhitePixels(const QImage& image) {
   return pixels;
 }
 
+// The pixels one line sets on a surface and through a painter at one device unit per pixel,
+// in a size x size device, with the extents that map logical to device units.
+struct ScreenAndPrinter {
+  std::set<std::pair<int, int>> screen;
+  std::set<std::pair<int, int>> printer;
+};
+ScreenAndPrinter DrawOnScreenAndPrinter(int size, int x0, int y0, int x1, int y1,
+                                        CSize window = CSize(1, 1), CSize viewport = CSize(1, 1)) {
+  SurfaceDC screen(size, size);
+  QImage printed(size, size, QImage::Format_RGB32);
+  printed.fill(Qt::white);
+  {
+    QPainter painter(&printed);
+    CDC printer;
+    printer.AttachPainter(&painter, TRUE, 96, 96);
+    EXPECT_TRUE(printer.IsPrinting());
+    CPen pen(PS_SOLID, 1, kBlue);
+    for (CDC* dc : {&screen.dc, &printer}) {
+      dc->SetMapMode(MM_ANISOTROPIC);
+      dc->SetWindowExt(window);
+      dc->SetViewportExt(viewport);
+      dc->SelectObject(&pen);
+      dc->MoveTo(x0, y0);
+      dc->LineTo(x1, y1);
+    }
+  }
+  return {NonWhitePixels(screen.surface.Image()), NonWhitePixels(printed)};
+}
+
 std::set<std::pair<int, int>> DrawOneLine(int x0, int y0, int x1, int y1, int size = 40) {
   SurfaceDC s(size, size);
   CPen pen(PS_SOLID, 1, kBlue);
@@ -209,25 +238,10 @@ TEST(GdiLines, ExtremeMappingsDrawTheVisiblePartOfTheLine) {
   }
   const Line lines[] = {{-kMax, 0, kMax, 0, row}, {-kMax, -kMax, kMax, kMax, diagonal}};
   for (const Line& l : lines) {
-    SurfaceDC screen(8, 8);
-    QImage printed(8, 8, QImage::Format_RGB32);
-    printed.fill(Qt::white);
-    {
-      QPainter painter(&printed);
-      CDC printer;
-      printer.AttachPainter(&painter, TRUE, 96, 96);
-      CPen pen(PS_SOLID, 1, kBlue);
-      for (CDC* dc : {&screen.dc, &printer}) {
-        dc->SetMapMode(MM_ANISOTROPIC);
-        dc->SetWindowExt(1, 1);
-        dc->SetViewportExt(kMax, kMax);
-        dc->SelectObject(&pen);
-        dc->MoveTo(l.x0, l.y0);
-        dc->LineTo(l.x1, l.y1);
-      }
-    }
-    EXPECT_EQ(NonWhitePixels(screen.surface.Image()), l.pixels) << l.x1 << "," << l.y1;
-    EXPECT_EQ(NonWhitePixels(printed), l.pixels) << l.x1 << "," << l.y1;
+    const ScreenAndPrinter drawn =
+        DrawOnScreenAndPrinter(8, l.x0, l.y0, l.x1, l.y1, CSize(1, 1), CSize(kMax, kMax));
+    EXPECT_EQ(drawn.screen, l.pixels) << l.x1 << "," << l.y1;
+    EXPECT_EQ(drawn.printer, l.pixels) << l.x1 << "," << l.y1;
   }
 }
 
@@ -266,23 +280,8 @@ TEST(GdiLines, PainterSetsTheSamePixelsAsTheSurface) {
       {-1000000000, 30, 1000000000, 40},
   };
   for (const Line& l : lines) {
-    SurfaceDC screen(64, 64);
-    QImage printed(64, 64, QImage::Format_RGB32);
-    printed.fill(Qt::white);
-    {
-      QPainter painter(&printed);
-      CDC printer;
-      printer.AttachPainter(&painter, TRUE, 96, 96);
-      EXPECT_TRUE(printer.IsPrinting());
-      CPen pen(PS_SOLID, 1, kBlue);
-      for (CDC* dc : {&screen.dc, &printer}) {
-        dc->SelectObject(&pen);
-        dc->MoveTo(l.x0, l.y0);
-        dc->LineTo(l.x1, l.y1);
-      }
-    }
-    EXPECT_EQ(NonWhitePixels(printed), NonWhitePixels(screen.surface.Image()))
-        << l.x0 << "," << l.y0 << " to " << l.x1 << "," << l.y1;
+    const ScreenAndPrinter drawn = DrawOnScreenAndPrinter(64, l.x0, l.y0, l.x1, l.y1);
+    EXPECT_EQ(drawn.printer, drawn.screen) << l.x0 << "," << l.y0 << " to " << l.x1 << "," << l.y1;
   }
 }
 

@@ -232,13 +232,7 @@ TEST_F(PlaybackTest, PlaybackGoesOnWhileTheSettingsDialogIsOpen) {
 TEST_F(PlaybackTest, SettingsAcceptedDuringPlaybackActFromTheNextBlock) {
   Command(ID_RUN);
   ASSERT_TRUE(WaitForBlocks(0, 3));
-  WhenDialogOpens([&](DialogDriver& d) {
-    d.Click(IDC_ENABLE2);
-    d.Type(IDC_FREQ2, QStringLiteral("500"));
-    d.Type(IDC_GAIN2, QStringLiteral("20"));
-    d.Type(IDC_WAVE_FREQ, QStringLiteral("440"));
-    d.Click(IDOK);
-  });
+  WhenDialogOpens(EnterPoint2And440HzSource);
   Send(ID_SETTINGS);
   ASSERT_EQ(m_pView->m_bPointEnable[CKestView::P5First(2)], 1);
   ASSERT_EQ(m_pView->m_dWaveFreq, 440.0);

@@ -27,11 +27,6 @@ constexpr int kBlock = CKestView::kBlockSamples;
 constexpr long kRate = 44100;
 using Samples = std::vector<short>;
 
-bool AllSilent(const Samples& s, long nFrom) {
-  return std::all_of(s.begin() + std::min<long>(nFrom, static_cast<long>(s.size())), s.end(),
-                     [](short v) { return v == 0; });
-}
-
 short Mixed(short a, short b) { return static_cast<short>(std::clamp(a + b, -32768, 32767)); }
 
 class SoundTest : public AppFixture {
@@ -71,21 +66,15 @@ TEST_F(SoundTest, PlaysTheSynthesizedStreamWithoutAGap) {
   ASSERT_GE(m.nRecord, 0) << "the stream is not in the recording";
   EXPECT_GE(m.nLength, 2 * kRate) << "a gap, a repeated block or something else after " << m.nLength
                                   << " samples";
-  EXPECT_TRUE(AllSilent(recording, m.nRecord + m.nLength)) << "sound after the stream broke off";
+  EXPECT_TRUE(AllSilentFrom(recording, m.nRecord + m.nLength))
+      << "sound after the stream broke off";
 }
 
 TEST_F(SoundTest, SettingsAcceptedDuringPlaybackActFromABlockBoundary) {
   CKestView* view = ActiveView();
   Send(ID_RUN);
   QTest::qWait(1000);
-  // Point 2 at 500 Hz and 20 dB, the source at 440 Hz, typed while the sound goes on.
-  WhenDialogOpens([](DialogDriver& d) {
-    d.Click(IDC_ENABLE2);
-    d.Type(IDC_FREQ2, QStringLiteral("500"));
-    d.Type(IDC_GAIN2, QStringLiteral("20"));
-    d.Type(IDC_WAVE_FREQ, QStringLiteral("440"));
-    d.Click(IDOK);
-  });
+  WhenDialogOpens(EnterPoint2And440HzSource);
   Send(ID_SETTINGS);
   ASSERT_EQ(view->m_dWaveFreq, 440.0);
   CKestView reference;
@@ -107,7 +96,7 @@ TEST_F(SoundTest, SettingsAcceptedDuringPlaybackActFromABlockBoundary) {
   EXPECT_GE(m.nStream + m.nLength, nChange + kRate)
       << "the recording broke off " << nChange - (m.nStream + m.nLength)
       << " samples before the block from which the new settings act";
-  EXPECT_TRUE(AllSilent(recording, m.nRecord + m.nLength));
+  EXPECT_TRUE(AllSilentFrom(recording, m.nRecord + m.nLength));
 }
 
 TEST_F(SoundTest, TwoWindowsPlayAtOnceAndClosingOneLeavesTheOtherPlaying) {
@@ -156,7 +145,7 @@ TEST_F(SoundTest, TwoWindowsPlayAtOnceAndClosingOneLeavesTheOtherPlaying) {
   long u = t;
   while (u < static_cast<long>(recording.size()) && recording[u] == stream[u - nOffset2]) ++u;
   EXPECT_GE(u - t, kRate) << "the second window alone for only " << u - t << " samples";
-  EXPECT_TRUE(AllSilent(recording, u));
+  EXPECT_TRUE(AllSilentFrom(recording, u));
 }
 
 // A sound server of the test's own, so that it can be stopped without disturbing others.

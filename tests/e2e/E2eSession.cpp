@@ -23,8 +23,6 @@ int RoundDiv(long long num, long long den) {
   return static_cast<int>(num >= 0 ? (2 * num + den) / (2 * den) : -((-2 * num + den) / (2 * den)));
 }
 
-bool IsBlue(QRgb p) { return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 255; }
-
 }  // namespace
 
 QPoint CanvasGeometry::Map(int x, int y) const {
@@ -61,7 +59,9 @@ bool E2eSession::Start(const QStringList& args) {
   if (!m_process->waitForStarted(5000)) return false;
   m_mainWindow = WaitForWindow(QStringLiteral("^Kest"));
   Settle(500);
-  return !m_mainWindow.isEmpty();
+  if (m_mainWindow.isEmpty()) return false;
+  Focus(m_mainWindow);
+  return true;
 }
 
 void E2eSession::Stop(int timeoutMs) {
@@ -102,6 +102,13 @@ void E2eSession::Type(const QString& text) {
 void E2eSession::Click(int screenX, int screenY) {
   Xdotool({QStringLiteral("mousemove"), QString::number(screenX), QString::number(screenY),
            QStringLiteral("click"), QStringLiteral("1")});
+  Settle(300);
+}
+
+void E2eSession::ChooseFromMenuBar(const QString& letter, int further) {
+  Key(QStringLiteral("alt+") + letter);
+  for (int i = 0; i < further; ++i) Key(letter);
+  if (further > 0) Key(QStringLiteral("Return"));
   Settle(300);
 }
 
@@ -172,12 +179,12 @@ bool E2eSession::FindCanvas(const QImage& shot, bool linearGrid, CanvasGeometry*
   std::vector<int> rows;
   for (int x = 0; x < shot.width(); ++x) {
     int count = 0;
-    for (int y = 0; y < shot.height(); ++y) count += IsBlue(shot.pixel(x, y)) ? 1 : 0;
+    for (int y = 0; y < shot.height(); ++y) count += IsPureBlue(shot.pixel(x, y)) ? 1 : 0;
     if (count >= kMinRun) columns.push_back(x);
   }
   for (int y = 0; y < shot.height(); ++y) {
     int count = 0;
-    for (int x = 0; x < shot.width(); ++x) count += IsBlue(shot.pixel(x, y)) ? 1 : 0;
+    for (int x = 0; x < shot.width(); ++x) count += IsPureBlue(shot.pixel(x, y)) ? 1 : 0;
     if (count >= kMinRun) rows.push_back(y);
   }
   if (columns.empty() || rows.empty()) return false;

@@ -13,16 +13,15 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// Skips the test when no test display is configured, fails it when one is required.
-#define KEST_REQUIRE_E2E_DISPLAY()                                             \
-  do {                                                                         \
-    if (qEnvironmentVariableIsEmpty("KEST_E2E_DISPLAY")) {                     \
-      if (qEnvironmentVariableIntValue("KEST_E2E_REQUIRED") != 0) {            \
-        FAIL() << "KEST_E2E_DISPLAY is not set (run through scripts/test.sh)"; \
-      }                                                                        \
-      GTEST_SKIP() << "no test display: KEST_E2E_DISPLAY is not set";          \
-    }                                                                          \
-  } while (0)
+#include "tests/support/TestServers.h"
+
+#define KEST_REQUIRE_E2E_DISPLAY()                                                               \
+  KEST_REQUIRE_TEST_SERVER(!qEnvironmentVariableIsEmpty("KEST_E2E_DISPLAY"), "KEST_E2E_DISPLAY", \
+                           "display")
+
+// The pure colours of the program's pens, as a screenshot shows them.
+inline bool IsPureRed(QRgb p) { return qRed(p) == 255 && qGreen(p) == 0 && qBlue(p) == 0; }
+inline bool IsPureBlue(QRgb p) { return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 255; }
 
 // Where a view's 760 x 640 canvas lies on the screen.
 struct CanvasGeometry {
@@ -38,7 +37,8 @@ class E2eSession {
   E2eSession();
   ~E2eSession();
 
-  // Starts the program with these arguments and waits for its main window.
+  // Starts the program with these arguments, waits for its main window and gives it the
+  // keyboard (there is no window manager to do that).
   bool Start(const QStringList& args = {});
   // Ends the program (killing it if it does not end by itself within the timeout).
   void Stop(int timeoutMs = 3000);
@@ -51,6 +51,9 @@ class E2eSession {
   void Key(const QString& keys);
   void Type(const QString& text);
   void Click(int screenX, int screenY);
+  // Chooses an item on the menu bar by its underlined letter: Alt and the letter, then the
+  // letter again as often as further items share it, then Enter.
+  void ChooseFromMenuBar(const QString& letter, int further = 0);
   // Lets the program react: waits this long with the event loop of the test running.
   static void Settle(int ms = 400);
 

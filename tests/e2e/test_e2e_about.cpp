@@ -8,7 +8,6 @@ TEST(E2eAbout, HelpMenuOpensTheAboutBoxWithTheProgramsIcon) {
   KEST_REQUIRE_E2E_DISPLAY();
   E2eSession app;
   ASSERT_TRUE(app.Start());
-  app.Focus(app.MainWindow());
 
   // "ﾍﾙﾌﾟ(&H)", then "ﾊﾞｰｼﾞｮﾝ情報(Kest) (&A)...".
   app.Key(QStringLiteral("alt+h"));

@@ -6,15 +6,12 @@
 
 namespace {
 
-bool IsRed(QRgb p) { return qRed(p) == 255 && qGreen(p) == 0 && qBlue(p) == 0; }
-bool IsBlue(QRgb p) { return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 255; }
-
 // A curve point may be the excluded end pixel of its segment, or share its pixel with a
 // segment of no length: the curve passes within one pixel of it.
 bool RedNear(const QImage& shot, QPoint p) {
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
-      if (IsRed(shot.pixel(p + QPoint(dx, dy)))) return true;
+      if (IsPureRed(shot.pixel(p + QPoint(dx, dy)))) return true;
     }
   }
   return false;
@@ -22,12 +19,6 @@ bool RedNear(const QImage& shot, QPoint p) {
 
 // Alt and the letter goes to the first item with that letter; each further letter moves on to
 // the next item sharing it, and Enter chooses.
-void ChooseFromMenuBar(E2eSession& app, const QString& letter, int further) {
-  app.Key(QStringLiteral("alt+") + letter);
-  for (int i = 0; i < further; ++i) app.Key(letter);
-  if (further > 0) app.Key(QStringLiteral("Return"));
-  E2eSession::Settle(300);
-}
 
 }  // namespace
 
@@ -35,8 +26,7 @@ TEST(E2ePlots, FrequencyResponseOfTheDefaultPoint) {
   KEST_REQUIRE_E2E_DISPLAY();
   E2eSession app;
   ASSERT_TRUE(app.Start());
-  app.Focus(app.MainWindow());
-  ChooseFromMenuBar(app, QStringLiteral("f"), 1);  // past "ﾌｧｲﾙ(&F)" to "f特(&F)"
+  app.ChooseFromMenuBar(QStringLiteral("f"), 1);  // past "ﾌｧｲﾙ(&F)" to "f特(&F)"
   const QImage shot = app.SaveArtifact(QStringLiteral("plots-response"));
   CanvasGeometry canvas;
   ASSERT_TRUE(E2eSession::FindCanvas(shot, false, &canvas));
@@ -44,26 +34,25 @@ TEST(E2ePlots, FrequencyResponseOfTheDefaultPoint) {
   EXPECT_TRUE(RedNear(shot, canvas.Map(260, 140)));
   EXPECT_TRUE(RedNear(shot, canvas.Map(500, 288)));
   // Below the peak and right of it the grid is untouched.
-  EXPECT_TRUE(IsBlue(shot.pixel(canvas.Map(260, 400))));
-  EXPECT_TRUE(IsBlue(shot.pixel(canvas.Map(500, 100))));
+  EXPECT_TRUE(IsPureBlue(shot.pixel(canvas.Map(260, 400))));
+  EXPECT_TRUE(IsPureBlue(shot.pixel(canvas.Map(500, 100))));
 }
 
 TEST(E2ePlots, WaveformOfTheDefaultsFromRest) {
   KEST_REQUIRE_E2E_DISPLAY();
   E2eSession app;
   ASSERT_TRUE(app.Start());
-  app.Focus(app.MainWindow());
-  ChooseFromMenuBar(app, QStringLiteral("w"), 1);  // past "ｳｨﾝﾄﾞｳ(&W)" to "波形(&W)"
+  app.ChooseFromMenuBar(QStringLiteral("w"), 1);  // past "ｳｨﾝﾄﾞｳ(&W)" to "波形(&W)"
   const QImage shot = app.SaveArtifact(QStringLiteral("plots-waveform"));
   CanvasGeometry canvas;
   ASSERT_TRUE(E2eSession::FindCanvas(shot, true, &canvas));
   EXPECT_TRUE(RedNear(shot, canvas.Map(20, 320)));
-  for (int x : {100, 380, 700}) EXPECT_TRUE(IsRed(shot.pixel(canvas.Map(x, 320)))) << x;
+  for (int x : {100, 380, 700}) EXPECT_TRUE(IsPureRed(shot.pixel(canvas.Map(x, 320)))) << x;
   // The first samples stay near the centre line: the left edge of the grid is blue above.
-  EXPECT_TRUE(IsBlue(shot.pixel(canvas.Map(20, 200))));
+  EXPECT_TRUE(IsPureBlue(shot.pixel(canvas.Map(20, 200))));
   // The sound is louder than full scale: the curve runs above the top grid line.
   int redAbove = 0;
-  for (int x = 20; x < 740; ++x) redAbove += IsRed(shot.pixel(canvas.Map(x, 10))) ? 1 : 0;
+  for (int x = 20; x < 740; ++x) redAbove += IsPureRed(shot.pixel(canvas.Map(x, 10))) ? 1 : 0;
   EXPECT_GT(redAbove, 20);
 }
 
@@ -71,8 +60,7 @@ TEST(E2ePlots, SpectrumOfTheDefaultsAndItsRepaint) {
   KEST_REQUIRE_E2E_DISPLAY();
   E2eSession app;
   ASSERT_TRUE(app.Start());
-  app.Focus(app.MainWindow());
-  ChooseFromMenuBar(app, QStringLiteral("t"), 0);
+  app.ChooseFromMenuBar(QStringLiteral("t"), 0);
   const QImage shot = app.SaveArtifact(QStringLiteral("plots-spectrum"));
   CanvasGeometry canvas;
   ASSERT_TRUE(E2eSession::FindCanvas(shot, true, &canvas));
@@ -80,7 +68,7 @@ TEST(E2ePlots, SpectrumOfTheDefaultsAndItsRepaint) {
        {QPoint(20, 320), QPoint(56, 293), QPoint(92, 347), QPoint(380, 440), QPoint(740, 536)}) {
     EXPECT_TRUE(RedNear(shot, canvas.Map(p.x(), p.y()))) << p.x() << "," << p.y();
   }
-  for (int x : {200, 380, 600}) EXPECT_TRUE(IsRed(shot.pixel(canvas.Map(x, 320)))) << x;
+  for (int x : {200, 380, 600}) EXPECT_TRUE(IsPureRed(shot.pixel(canvas.Map(x, 320)))) << x;
 
   // Tiling the window resizes it: the repaint replays the curve without the 0 dB line.
   app.Key(QStringLiteral("alt+w"));
@@ -93,5 +81,5 @@ TEST(E2ePlots, SpectrumOfTheDefaultsAndItsRepaint) {
   for (QPoint p : {QPoint(56, 293), QPoint(92, 347), QPoint(380, 440), QPoint(740, 536)}) {
     EXPECT_TRUE(RedNear(tiled, repainted.Map(p.x(), p.y()))) << p.x() << "," << p.y();
   }
-  for (int x : {200, 380, 600}) EXPECT_TRUE(IsBlue(tiled.pixel(repainted.Map(x, 320)))) << x;
+  for (int x : {200, 380, 600}) EXPECT_TRUE(IsPureBlue(tiled.pixel(repainted.Map(x, 320)))) << x;
 }

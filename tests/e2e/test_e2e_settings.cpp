@@ -54,7 +54,6 @@ TEST(E2eSettings, DialogFromTheMenuTakesTypedValuesAndShowsThemAgain) {
   KEST_REQUIRE_E2E_DISPLAY();
   E2eSession app;
   ASSERT_TRUE(app.Start());
-  app.Focus(app.MainWindow());
 
   // "設定(&S)" on the menu bar.
   app.Key(QStringLiteral("alt+s"));

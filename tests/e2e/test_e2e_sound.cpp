@@ -27,11 +27,6 @@ void SaveRecording(const std::vector<short>& recording, const QString& name) {
              static_cast<qint64>(recording.size() * sizeof(short)));
 }
 
-bool SilentFrom(const std::vector<short>& s, long nFrom) {
-  return std::all_of(s.begin() + std::min<long>(nFrom, static_cast<long>(s.size())), s.end(),
-                     [](short v) { return v == 0; });
-}
-
 class E2eSound : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,49 +34,46 @@ class E2eSound : public ::testing::Test {
     KEST_REQUIRE_SOUND_SERVER();
     ASSERT_TRUE(m_recorder.Start());
     ASSERT_TRUE(m_app.Start());
-    m_app.Focus(m_app.MainWindow());
+  }
+
+  // Ends the recording, keeps it as an artifact and finds the new view's stream in it.
+  StreamMatch StopRecordingAndFindStream(const QString& name, int nBlocks) {
+    m_recorder.Stop();
+    m_recording = m_recorder.Samples();
+    SaveRecording(m_recording, name);
+    return FindStream(m_recording, NewViewStream(nBlocks), 0, kBlock);
   }
 
   SoundRecorder m_recorder;
   E2eSession m_app;
+  std::vector<short> m_recording;
 };
 
 TEST_F(E2eSound, RunPlaysTheSynthesizedStreamUntilStop) {
-  m_app.Key(QStringLiteral("alt+r"));
+  m_app.ChooseFromMenuBar(QStringLiteral("r"));
   E2eSession::Settle(2600);
-  // Alt+E goes to "編集(&E)" first; E again moves to "停止(&E)", Enter chooses it.
-  m_app.Key(QStringLiteral("alt+e"));
-  m_app.Key(QStringLiteral("e"));
-  m_app.Key(QStringLiteral("Return"));
+  m_app.ChooseFromMenuBar(QStringLiteral("e"), 1);  // past "編集(&E)" to "停止(&E)"
   E2eSession::Settle(800);
-  m_recorder.Stop();
-
-  const std::vector<short> recording = m_recorder.Samples();
-  SaveRecording(recording, QStringLiteral("run-until-stop"));
-  const StreamMatch m = FindStream(recording, NewViewStream(80), 0, kBlock);
+  const StreamMatch m = StopRecordingAndFindStream(QStringLiteral("run-until-stop"), 80);
   ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
   EXPECT_GE(m.nLength, 2 * kRate) << "the stream broke off after " << m.nLength << " samples";
   // The stop ends the stream well before the recording ends, and nothing sounds after it.
-  EXPECT_LT(m.nRecord + m.nLength, static_cast<long>(recording.size()) - kRate / 4);
-  EXPECT_TRUE(SilentFrom(recording, m.nRecord + m.nLength)) << "sound after the stop";
+  EXPECT_LT(m.nRecord + m.nLength, static_cast<long>(m_recording.size()) - kRate / 4);
+  EXPECT_TRUE(AllSilentFrom(m_recording, m.nRecord + m.nLength)) << "sound after the stop";
 }
 
 TEST_F(E2eSound, ExitWhilePlayingEndsTheSoundAndTheProgram) {
-  m_app.Key(QStringLiteral("alt+r"));
+  m_app.ChooseFromMenuBar(QStringLiteral("r"));
   E2eSession::Settle(1000);
   // "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)" in the file menu.
   m_app.Key(QStringLiteral("alt+f"));
   m_app.Key(QStringLiteral("x"));
   EXPECT_EQ(m_app.WaitForExit(5000), 0);
   E2eSession::Settle(300);
-  m_recorder.Stop();
-
-  const std::vector<short> recording = m_recorder.Samples();
-  SaveRecording(recording, QStringLiteral("exit-while-playing"));
-  const StreamMatch m = FindStream(recording, NewViewStream(40), 0, kBlock);
+  const StreamMatch m = StopRecordingAndFindStream(QStringLiteral("exit-while-playing"), 40);
   ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
   EXPECT_GE(m.nLength, kRate / 2);
-  EXPECT_TRUE(SilentFrom(recording, m.nRecord + m.nLength)) << "sound after the exit";
+  EXPECT_TRUE(AllSilentFrom(m_recording, m.nRecord + m.nLength)) << "sound after the exit";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "platform/framework/Wnd.h"
+#include "res/resource.h"
 #include "tests/support/ModalDriver.h"
 
 DialogDriver::DialogDriver(QDialog* dialog) : m_dialog(dialog) {}
@@ -93,4 +94,12 @@ void WhenDialogOpens(std::function<void(DialogDriver&)> act) {
       pDlg->SendMessage(WM_COMMAND, IDCANCEL);
     }
   });
+}
+
+void EnterPoint2And440HzSource(DialogDriver& d) {
+  d.Click(IDC_ENABLE2);
+  d.Type(IDC_FREQ2, QStringLiteral("500"));
+  d.Type(IDC_GAIN2, QStringLiteral("20"));
+  d.Type(IDC_WAVE_FREQ, QStringLiteral("440"));
+  d.Click(IDOK);
 }

@@ -44,3 +44,7 @@ class DialogDriver {
 // WhenModalOpens). The test fails when act leaves the dialog open; it is then cancelled, so
 // that the test goes on.
 void WhenDialogOpens(std::function<void(DialogDriver&)> act);
+
+// In the settings dialog: enables Point2 at 500 Hz and 20 dB, sets the source to 440 Hz and
+// presses OK, as a user changing the sound while it plays.
+void EnterPoint2And440HzSource(DialogDriver& d);

@@ -8,16 +8,10 @@
 #include <QTemporaryDir>
 #include <vector>
 
-// Skips the test when no test sound server is configured, fails it when one is required.
-#define KEST_REQUIRE_SOUND_SERVER()                                         \
-  do {                                                                      \
-    if (SoundRecorder::Sink().isEmpty()) {                                  \
-      if (qEnvironmentVariableIntValue("KEST_E2E_REQUIRED") != 0) {         \
-        FAIL() << "KEST_E2E_SINK is not set (run through scripts/test.sh)"; \
-      }                                                                     \
-      GTEST_SKIP() << "no test sound server: KEST_E2E_SINK is not set";     \
-    }                                                                       \
-  } while (0)
+#include "tests/support/TestServers.h"
+
+#define KEST_REQUIRE_SOUND_SERVER() \
+  KEST_REQUIRE_TEST_SERVER(!SoundRecorder::Sink().isEmpty(), "KEST_E2E_SINK", "sound server")
 
 class SoundRecorder {
  public:

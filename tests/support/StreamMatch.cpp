@@ -46,3 +46,8 @@ StreamMatch FindStream(const std::vector<short>& recording, const std::vector<sh
   }
   return {};
 }
+
+bool AllSilentFrom(const std::vector<short>& recording, long nFrom) {
+  const long nStart = std::clamp<long>(nFrom, 0, static_cast<long>(recording.size()));
+  return std::all_of(recording.begin() + nStart, recording.end(), [](short v) { return v == 0; });
+}

@@ -16,3 +16,6 @@ struct StreamMatch {
 // nMinLength samples, the stream entering no later than nMaxStreamStart.
 StreamMatch FindStream(const std::vector<short>& recording, const std::vector<short>& stream,
                        long nFrom, long nMaxStreamStart, long nMinLength = 441);
+
+// True when every sample from index nFrom on is 0 (also when nFrom is past the end).
+bool AllSilentFrom(const std::vector<short>& recording, long nFrom);

@@ -1,0 +1,17 @@
+// Tests that need a server of the test environment (the X server or the sound server that
+// scripts/test-env.sh starts) skip without it, and fail without it where it is required.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#define KEST_REQUIRE_TEST_SERVER(present, variable, what)               \
+  do {                                                                  \
+    if (!(present)) {                                                   \
+      if (qEnvironmentVariableIntValue("KEST_E2E_REQUIRED") != 0) {     \
+        FAIL() << variable " is not set (run through scripts/test.sh)"; \
+      }                                                                 \
+      GTEST_SKIP() << "no test " what ": " variable " is not set";      \
+    }                                                                   \
+  } while (0)
