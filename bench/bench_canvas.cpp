@@ -9,9 +9,9 @@
 
 #include "app/KestApp.h"
 #include "bench/support/BenchApp.h"
+#include "platform/framework/ClientDC.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/MDIFrameWnd.h"
-#include "platform/gdi/ClientDC.h"
 #include "view/KestCanvas.h"
 #include "view/KestView.h"
 

@@ -4,7 +4,7 @@
 // while the command draws its segments, and the DC gets its own pen back at the end.
 #pragma once
 
-#include "platform/gdi/ClientDC.h"
+#include "platform/framework/ClientDC.h"
 #include "platform/gdi/Pen.h"
 
 class CKestView;

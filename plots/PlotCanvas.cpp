@@ -2,7 +2,7 @@
 #include "plots/PlotCanvas.h"
 
 #include "engine/Numbers.h"
-#include "platform/gdi/ClientDC.h"
+#include "platform/framework/ClientDC.h"
 #include "view/KestCanvas.h"
 #include "view/KestView.h"
 

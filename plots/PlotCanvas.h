@@ -2,7 +2,7 @@
 // curve on screen, the grid-unit to canvas conversion, and the drawing of one curve segment.
 #pragma once
 
-#include "platform/gdi/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class CKestView;
 

@@ -3,6 +3,7 @@
 #include "res/resource.h"
 
 const AccelResource* AfxFindAccelerators(UINT id) {
+  // clang-format off
   static const AccelResource table{
       IDR_MAINFRAME,
       {
@@ -21,5 +22,6 @@ const AccelResource* AfxFindAccelerators(UINT id) {
           {FVIRTKEY, VK_F6, ID_NEXT_PANE},
           {FVIRTKEY | FSHIFT, VK_F6, ID_PREV_PANE},
       }};
+  // clang-format on
   return id == IDR_MAINFRAME ? &table : nullptr;
 }

@@ -10,6 +10,7 @@ constexpr const char* kDialogFont = "ＭＳ Ｐゴシック";
 constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 
 const DialogResource& AboutBox() {
+  // clang-format off
   static const DialogResource dialog{
       IDD_ABOUTBOX,
       "ﾊﾞｰｼﾞｮﾝ情報(Kest)",
@@ -30,10 +31,12 @@ const DialogResource& AboutBox() {
           {DialogControl::DefPushButton, IDOK, "OK", 178, 7, 32, 14,
            WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0},
       }};
+  // clang-format on
   return dialog;
 }
 
 const DialogResource& Settings() {
+  // clang-format off
   static const DialogResource dialog{
       IDD_SETTINGS,
       "設定",
@@ -87,6 +90,7 @@ const DialogResource& Settings() {
           {DialogControl::DefPushButton, IDOK, "OK", 35, 320, 50, 14, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
           {DialogControl::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 106, 320, 50, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0},
       }};
+  // clang-format on
   return dialog;
 }
 

@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off
 static const char* const kMainIcon32[] = {
     "32 32 4 1",
     "  c #FFFFFF",
@@ -44,7 +45,9 @@ static const char* const kMainIcon32[] = {
     "n       c       c   rrrrrrrrrrrn",
     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
 };
+// clang-format on
 
+// clang-format off
 static const char* const kMainIcon16[] = {
     "16 16 4 1",
     "  c #FFFFFF",
@@ -68,7 +71,9 @@ static const char* const kMainIcon16[] = {
     "n   c   crrrrrrn",
     "nnnnnnnnnnnnnnnn"
 };
+// clang-format on
 
+// clang-format off
 static const char* const kDocIcon32[] = {
     "32 32 5 1",
     "  c #FFFFFF",
@@ -109,6 +114,7 @@ static const char* const kDocIcon32[] = {
     "....k   c       c  rrrrrrrrk....",
     "....kkkkkkkkkkkkkkkkkkkkkkkk...."
 };
+// clang-format on
 
 }  // namespace
 

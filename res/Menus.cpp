@@ -6,6 +6,7 @@
 namespace {
 
 const MenuResource& MainFrameMenu() {
+  // clang-format off
   static const MenuResource menu{
       IDR_MAINFRAME,
       {
@@ -36,10 +37,12 @@ const MenuResource& MainFrameMenu() {
              {MF_STRING, ID_APP_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報(Kest)(&A)...", {}},
          }},
       }};
+  // clang-format on
   return menu;
 }
 
 const MenuResource& KestTypeMenu() {
+  // clang-format off
   static const MenuResource menu{
       IDR_KESTTYPE,
       {
@@ -100,6 +103,7 @@ const MenuResource& KestTypeMenu() {
              {MF_STRING, ID_APP_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報(Kest) (&A)...", {}},
          }},
       }};
+  // clang-format on
   return menu;
 }
 

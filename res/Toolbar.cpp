@@ -4,6 +4,7 @@
 
 namespace {
 
+// clang-format off
 static const char* const kToolbarBitmap[] = {
     "128 15 11 1",
     "  c #FFFFFF",
@@ -33,10 +34,12 @@ static const char* const kToolbarBitmap[] = {
     "...kkkkkkkkkk....kkkkkkkkkkkkoo..kttkllllnnkttk.....nnn..nnn..........n       n..kkkkkn       n.....k      k....................",
     ".................................kkkkkkkkkkkkkk.......................nnnnnnnnn.......nnnnnnnnn.....kkkkkkkk...................."
 };
+// clang-format on
 
 }  // namespace
 
 const ToolbarResource* AfxFindToolbar(UINT id) {
+  // clang-format off
   static const ToolbarResource toolbar{
       IDR_MAINFRAME,
       16,
@@ -44,5 +47,6 @@ const ToolbarResource* AfxFindToolbar(UINT id) {
       {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT, ID_EDIT_COPY,
        ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT},
       kToolbarBitmap};
+  // clang-format on
   return id == IDR_MAINFRAME ? &toolbar : nullptr;
 }

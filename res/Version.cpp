@@ -3,6 +3,7 @@
 #include "res/LegalNotice.h"
 
 const VersionResource& AfxVersionResource() {
+  // clang-format off
   static const VersionResource version{
       {1, 0, 0, 1},
       {1, 0, 0, 1},
@@ -23,5 +24,6 @@ const VersionResource& AfxVersionResource() {
           {"ProductName", "KEST ｱﾌﾟﾘｹｰｼｮﾝ"},
           {"ProductVersion", "1, 0, 0, 1"},
       }};
+  // clang-format on
   return version;
 }

@@ -7,8 +7,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "platform/framework/ClientDC.h"
 #include "platform/framework/FrameWnd.h"
-#include "platform/gdi/ClientDC.h"
 #include "platform/gdi/WindowSurface.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/CanvasPicture.h"

@@ -1,6 +1,8 @@
 // Documents: opening any file gives the defaults, saving writes an empty file, nothing asks to
 // save, the recent-file list and its profile, and the command line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +10,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <unistd.h>
-
-#include <sys/stat.h>
 
 #include "app/KestApp.h"
 #include "app/MainFrm.h"

@@ -72,7 +72,7 @@ TEST_F(ShellTest, StartsWithOneDocumentWindowInTheDefaultState) {
 
 TEST_F(ShellTest, ToolbarAndStatusBarAreBuiltFromTheirResources) {
   ASSERT_TRUE(StartApp());
-  const std::vector<UINT> expected = {ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_SAVE, 0,
+  const std::vector<UINT> expected = {ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_SAVE,  0,
                                       ID_EDIT_CUT,   ID_EDIT_COPY, ID_EDIT_PASTE, 0,
                                       ID_FILE_PRINT, ID_APP_ABOUT};
   EXPECT_EQ(MainFrame()->m_wndToolBar.Buttons(), expected);
@@ -95,8 +95,8 @@ TEST_F(ShellTest, ToolbarAndStatusBarAreBuiltFromTheirResources) {
 TEST_F(ShellTest, MenuBarFollowsTheActiveDocumentWindow) {
   ASSERT_TRUE(StartApp());
   const std::vector<std::string> child = {"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "ｳｨﾝﾄﾞｳ(&W)",
-                                          "設定(&S)",   "f特(&F)",  "実行(&R)", "停止(&E)",
-                                          "波形(&W)",   "FFT(&T)",  "ﾍﾙﾌﾟ(&H)"};
+                                          "設定(&S)", "f特(&F)",  "実行(&R)", "停止(&E)",
+                                          "波形(&W)", "FFT(&T)",  "ﾍﾙﾌﾟ(&H)"};
   const std::vector<std::string> none = {"ﾌｧｲﾙ(&F)", "表示(&V)", "ﾍﾙﾌﾟ(&H)"};
   EXPECT_EQ(BarTexts(MainFrame()), child);
   Command(ID_FILE_CLOSE);
@@ -110,8 +110,8 @@ TEST_F(ShellTest, MenuBarFollowsTheActiveDocumentWindow) {
 
 TEST_F(ShellTest, EditCommandsAndPaneKeysHaveNoHandler) {
   ASSERT_TRUE(StartApp());
-  for (UINT id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE,
-                  ID_PREV_PANE}) {
+  for (UINT id :
+       {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
     EXPECT_FALSE(AfxIsCommandEnabled(MainFrame(), id)) << id;
   }
   for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
@@ -145,17 +145,17 @@ TEST_F(ShellTest, KeysOfTheAcceleratorTableRunOnlyHandledCommands) {
   EXPECT_EQ(Children().size(), 2u);
   // Edit and pane keys have no handler: the windows and the views stay as they are.
   CKestView* view = ActiveView();
-  for (auto [key, mods] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
-           {Qt::Key_Z, Qt::ControlModifier},
-           {Qt::Key_X, Qt::ControlModifier},
-           {Qt::Key_C, Qt::ControlModifier},
-           {Qt::Key_V, Qt::ControlModifier},
-           {Qt::Key_Backspace, Qt::AltModifier},
-           {Qt::Key_Delete, Qt::ShiftModifier},
-           {Qt::Key_Insert, Qt::ControlModifier},
-           {Qt::Key_Insert, Qt::ShiftModifier},
-           {Qt::Key_F6, Qt::NoModifier},
-           {Qt::Key_F6, Qt::ShiftModifier}}) {
+  for (auto [key, mods] :
+       std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_Z, Qt::ControlModifier},
+                                                              {Qt::Key_X, Qt::ControlModifier},
+                                                              {Qt::Key_C, Qt::ControlModifier},
+                                                              {Qt::Key_V, Qt::ControlModifier},
+                                                              {Qt::Key_Backspace, Qt::AltModifier},
+                                                              {Qt::Key_Delete, Qt::ShiftModifier},
+                                                              {Qt::Key_Insert, Qt::ControlModifier},
+                                                              {Qt::Key_Insert, Qt::ShiftModifier},
+                                                              {Qt::Key_F6, Qt::NoModifier},
+                                                              {Qt::Key_F6, Qt::ShiftModifier}}) {
     QTest::keyClick(window, key, mods);
   }
   ProcessEvents();

@@ -68,8 +68,6 @@ void CKestView::OnInitialUpdate() {
 
 BOOL CKestView::OnPreparePrinting(CPrintInfo* pInfo) { return CView::OnPreparePrinting(pInfo); }
 
-void CKestView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
-  CView::OnBeginPrinting(pDC, pInfo);
-}
+void CKestView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) { CView::OnBeginPrinting(pDC, pInfo); }
 
 void CKestView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) { CView::OnEndPrinting(pDC, pInfo); }

@@ -9,9 +9,9 @@
 // m_dPointFreq hold point 5 first. Index them with P1First() and P5First().
 #pragma once
 
+#include "platform/base/Geometry.h"
 #include "platform/framework/Array.h"
 #include "platform/framework/ScrollView.h"
-#include "platform/gdi/Geometry.h"
 #include "platform/waveout/WaveOut.h"
 
 class CKestView : public CScrollView {

@@ -5,8 +5,7 @@
 
 #include <QObject>
 
-#include "platform/framework/AfxTypes.h"
-
+#include "platform/base/AfxTypes.h"
 #include "platform/framework/CmdTarget.h"
 
 class QKeySequence;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/framework/AfxTypes.h"
+#include "platform/base/AfxTypes.h"
 
 class CFile {
  public:

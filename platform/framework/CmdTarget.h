@@ -3,8 +3,8 @@
 // command is enabled on the current route.
 #pragma once
 
+#include "platform/base/Object.h"
 #include "platform/framework/MessageMap.h"
-#include "platform/framework/Object.h"
 
 struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget;

@@ -113,8 +113,8 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
       bar->addSeparator();
       continue;
     }
-    const QPixmap icon = strip.copy(image * res->buttonWidth, 0, res->buttonWidth,
-                                    res->buttonHeight);
+    const QPixmap icon =
+        strip.copy(image * res->buttonWidth, 0, res->buttonWidth, res->buttonHeight);
     ++image;
     QAction* action = bar->addAction(QIcon(icon), QString());
     action->setData(id);

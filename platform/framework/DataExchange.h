@@ -4,7 +4,7 @@
 // the same exchange does nothing, and UpdateData returns FALSE.
 #pragma once
 
-#include "platform/framework/AfxTypes.h"
+#include "platform/base/AfxTypes.h"
 
 class CWnd;
 

@@ -1,9 +1,9 @@
 // Dialog units from the dialog font's metrics.
 #include "platform/framework/DialogUnits.h"
-#include "platform/framework/QtSetup.h"
 
 #include <QFontMetrics>
 
+#include "platform/framework/QtSetup.h"
 #include "platform/framework/Resources.h"
 
 namespace {
@@ -34,7 +34,8 @@ QRect DialogUnits::ToPixels(int x, int y, int cx, int cy) const {
 
 QFont DialogFont(const DialogResource& res) {
   // Adding a substitution that is already there changes nothing.
-  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QString::fromUtf8(kAfxInterfaceFont));
+  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"),
+                            QString::fromUtf8(kAfxInterfaceFont));
   QFont font(QString::fromUtf8(res.fontName));
   font.setPointSize(res.pointSize);
   return font;

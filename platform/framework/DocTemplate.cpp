@@ -43,7 +43,8 @@ BOOL CDocTemplate::GetDocString(std::string& rString, DocStringIndex index) cons
     ++start;
   }
   const std::size_t end = m_strDocStrings.find('\n', start);
-  rString = m_strDocStrings.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  rString =
+      m_strDocStrings.substr(start, end == std::string::npos ? std::string::npos : end - start);
   return TRUE;
 }
 

@@ -26,7 +26,8 @@ class CFrameWnd : public CWnd {
 
   // Creates the frame's window with the resources of nIDResource (menu, accelerators, icon,
   // title string) and sends WM_CREATE with the context. FALSE if the window fails.
-  virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+  virtual BOOL LoadFrame(UINT nIDResource,
+                         DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 
   CView* GetActiveView() const { return m_pViewActive; }

@@ -12,7 +12,8 @@
 LockKeyState AfxGetLockKeyState() {
   LockKeyState state;
 #ifdef KEST_HAVE_X11
-  auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  auto* x11 =
+      qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   Display* display = x11 != nullptr ? x11->display() : nullptr;
   if (display == nullptr) return state;
   auto named = [display](const char* name) {

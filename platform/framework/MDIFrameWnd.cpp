@@ -2,10 +2,10 @@
 #include "platform/framework/MDIFrameWnd.h"
 
 #include <QMainWindow>
-#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/framework/Accelerators.h"
@@ -186,7 +186,9 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
   }
 }
 
-void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(MDIGetActive() != nullptr);
+}
 
 BOOL CMDIFrameWnd::OnActivateChildFromMenu(UINT nID) {
   const std::vector<CMDIChildWnd*> children = ChildFrames();
@@ -218,8 +220,8 @@ QWidget* CMDIChildWnd::CreateFrameWidget(CWnd*) {
   QMdiArea* area = m_pMDIFrame->MdiArea();
   area->addSubWindow(sub);
   // Before the main window shows, its client area has no size yet: go by the window's.
-  const QSize client = area->isVisible() ? area->viewport()->size()
-                                         : m_pMDIFrame->m_hWnd->size() - QSize(0, 120);
+  const QSize client =
+      area->isVisible() ? area->viewport()->size() : m_pMDIFrame->m_hWnd->size() - QSize(0, 120);
   sub->resize(std::max(320, client.width() * 3 / 4), std::max(240, client.height() * 3 / 4));
   return sub;
 }

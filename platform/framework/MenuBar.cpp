@@ -192,8 +192,8 @@ void FrameMenuBar::FillWindowList(QMenu* pMenu) {
   for (std::size_t i = 0; i < children.size(); ++i) {
     const QString title = MenuEscaped(children[i]->m_hWnd->windowTitle());
     const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : title;
-    QAction* action =
-        MakeCommand(text.toUtf8().constData(), AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i), pMenu);
+    QAction* action = MakeCommand(text.toUtf8().constData(),
+                                  AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i), pMenu);
     action->setProperty(kDynamicProperty, QStringLiteral("window"));
     action->setCheckable(true);
     action->setChecked(children[i] == active);

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/framework/AfxTypes.h"
+#include "platform/base/AfxTypes.h"
 
 class QAction;
 class QMenu;

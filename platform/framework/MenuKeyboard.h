@@ -1,8 +1,9 @@
 // MenuKeyboard: the menu bar's keys as the original platform has them. Alt and an underlined
 // letter opens that menu or runs that command at once; where several items share the letter,
 // it goes to the first, each further press of the letter moves to the next, and Enter chooses.
-// F10, or Alt pressed and released alone, enters the menu bar at its first menu. Qt's own mnemonic shortcuts, which would run the second of two
-// items sharing a letter, are held back while this decides.
+// F10, or Alt pressed and released alone, enters the menu bar at its first menu. Qt's own mnemonic
+// shortcuts, which would run the second of two items sharing a letter, are held back while this
+// decides.
 #pragma once
 
 #include <QObject>

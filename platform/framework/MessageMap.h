@@ -3,7 +3,7 @@
 // and cast back to their own signature when called; AfxSig names that signature.
 #pragma once
 
-#include "platform/framework/AfxTypes.h"
+#include "platform/base/AfxTypes.h"
 
 class CCmdTarget;
 class CCmdUI;
@@ -25,13 +25,13 @@ union AFX_PMSG_ANY {
 
 enum AfxSig : int {
   AfxSig_end = 0,
-  AfxSig_vv,        // void ()
-  AfxSig_wvv,       // void (), CWnd member
-  AfxSig_lwl,       // LRESULT (WPARAM, LPARAM)
-  AfxSig_is,        // int (CREATESTRUCT*), CWnd member
-  AfxSig_vwii,      // void (UINT, int, int), CWnd member
-  AfxSig_vCmdUI,    // void (CCmdUI*)
-  AfxSig_bw,        // BOOL (UINT): a command range handler that gets the id
+  AfxSig_vv,      // void ()
+  AfxSig_wvv,     // void (), CWnd member
+  AfxSig_lwl,     // LRESULT (WPARAM, LPARAM)
+  AfxSig_is,      // int (CREATESTRUCT*), CWnd member
+  AfxSig_vwii,    // void (UINT, int, int), CWnd member
+  AfxSig_vCmdUI,  // void (CCmdUI*)
+  AfxSig_bw,      // BOOL (UINT): a command range handler that gets the id
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -51,6 +51,7 @@ struct AFX_MSGMAP {
 // Notification code of a command-enable query.
 inline constexpr UINT CN_UPDATE_COMMAND_UI = 0xFFFFFFFFu;
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                 \
  public:                                      \
   static const AFX_MSGMAP* GetThisMessageMap(); \
@@ -112,3 +113,4 @@ inline constexpr UINT CN_UPDATE_COMMAND_UI = 0xFFFFFFFFu;
 #define ON_WM_SIZE()              \
   {WM_SIZE, 0, 0, 0, AfxSig_vwii, \
    {.vwii = static_cast<void (CWnd::*)(UINT, int, int)>(&ThisClass::OnSize)}},
+// clang-format on

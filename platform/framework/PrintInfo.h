@@ -2,7 +2,7 @@
 // printer, the kind of job, the pages to print and the page being printed.
 #pragma once
 
-#include "platform/gdi/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class QPrinter;
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <string>
 
-#include "platform/framework/AfxTypes.h"
+#include "platform/base/AfxTypes.h"
 
 class CView;
 class QPrinter;

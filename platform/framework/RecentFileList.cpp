@@ -15,8 +15,8 @@ bool Storable(const std::string& path) {
 
 }  // namespace
 
-CRecentFileList::CRecentFileList(UINT nStart, const char* lpszSection,
-                                 const char* lpszEntryFormat, int nSize)
+CRecentFileList::CRecentFileList(UINT nStart, const char* lpszSection, const char* lpszEntryFormat,
+                                 int nSize)
     : m_nStart(nStart),
       m_strSection(lpszSection),
       m_strEntryFormat(lpszEntryFormat),

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/AfxTypes.h"
+#include "platform/base/AfxTypes.h"
 
 class CProfile;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/AfxTypes.h"
+#include "platform/base/AfxTypes.h"
 
 // Menu item flags.
 inline constexpr UINT MF_STRING = 0x0000;
@@ -16,8 +16,8 @@ inline constexpr UINT MF_SEPARATOR = 0x0800;
 
 struct MenuItemResource {
   UINT flags;
-  UINT id;           // command id; 0 for a popup or a separator
-  const char* text;  // "&" marks the mnemonic, "\t" starts the key text
+  UINT id;                              // command id; 0 for a popup or a separator
+  const char* text;                     // "&" marks the mnemonic, "\t" starts the key text
   std::vector<MenuItemResource> items;  // a popup's items
 };
 
@@ -51,8 +51,8 @@ struct ToolbarResource {
   UINT id;
   int buttonWidth;
   int buttonHeight;
-  std::vector<UINT> items;     // command ids in order, ID_SEPARATOR (0) for a gap
-  const char* const* bitmap;   // XPM image of the buttons side by side
+  std::vector<UINT> items;    // command ids in order, ID_SEPARATOR (0) for a gap
+  const char* const* bitmap;  // XPM image of the buttons side by side
 };
 
 // Dialog control kinds and styles.

@@ -4,10 +4,10 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 
+#include "platform/framework/ClientDC.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/PrintInfo.h"
-#include "platform/gdi/ClientDC.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 

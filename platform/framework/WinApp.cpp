@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -73,8 +73,8 @@ BOOL CWinApp::Enable3dControls() { return TRUE; }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
   if (nMaxMRU == 0) return;
-  m_pRecentFileList = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d",
-                                                        static_cast<int>(nMaxMRU));
+  m_pRecentFileList =
+      std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", static_cast<int>(nMaxMRU));
   m_pRecentFileList->ReadList(CProfile(m_strAppName + ".ini"));
 }
 
@@ -131,8 +131,7 @@ void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName) {
   m_pRecentFileList->WriteList(CProfile(m_strAppName + ".ini"));
 }
 
-BOOL CWinApp::DoPromptFileName(std::string& fileName, int titleId, BOOL bOpen,
-                               CDocTemplate*) {
+BOOL CWinApp::DoPromptFileName(std::string& fileName, int titleId, BOOL bOpen, CDocTemplate*) {
   QWidget* parent = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr;
   const QString title =
       QString::fromStdString(FormatFrameworkString(static_cast<FrameworkString>(titleId)));

@@ -234,9 +234,9 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
   if (lpRect == nullptr) {
     Invalidate(bErase);
   } else if (m_pSurface) {
-    m_pSurface->Invalidate(QRect(QPoint(lpRect->left, lpRect->top),
-                                 QPoint(lpRect->right - 1, lpRect->bottom - 1)),
-                           bErase != FALSE);
+    m_pSurface->Invalidate(
+        QRect(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1)),
+        bErase != FALSE);
   } else if (QWidget* c = ClientWidget()) {
     c->update(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
               lpRect->bottom - lpRect->top);

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/base/Geometry.h"
 #include "platform/framework/CmdTarget.h"
-#include "platform/gdi/Geometry.h"
 
 class QWidget;
 class CDataExchange;

@@ -5,7 +5,7 @@
 
 #include <QRect>
 
-#include "platform/gdi/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/gdi/Pen.h"
 
 class QPainter;

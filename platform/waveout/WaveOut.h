@@ -4,7 +4,7 @@
 // waveOutReset and waveOutClose on ALSA's default device, one device thread per open device.
 #pragma once
 
-#include "platform/framework/AfxTypes.h"
+#include "platform/base/AfxTypes.h"
 
 using MMRESULT = UINT;
 

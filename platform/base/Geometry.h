@@ -1,7 +1,7 @@
 // Points, sizes and rectangles in 32-bit integer coordinates.
 #pragma once
 
-#include "platform/framework/AfxTypes.h"
+#include "platform/base/AfxTypes.h"
 
 struct POINT {
   LONG x;

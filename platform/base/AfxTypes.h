@@ -87,6 +87,7 @@ inline constexpr int SW_SHOW = 5;
 
 inline constexpr UINT SIZE_RESTORED = 0;
 
-#define MAKELPARAM(l, h) (static_cast<LPARAM>((static_cast<DWORD>(l) & 0xffff) | ((static_cast<DWORD>(h) & 0xffff) << 16)))
+#define MAKELPARAM(l, h) \
+  (static_cast<LPARAM>((static_cast<DWORD>(l) & 0xffff) | ((static_cast<DWORD>(h) & 0xffff) << 16)))
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xffff))
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xffff))

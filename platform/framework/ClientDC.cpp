@@ -1,5 +1,5 @@
 // Paint and client device contexts on a window's surface.
-#include "platform/gdi/ClientDC.h"
+#include "platform/framework/ClientDC.h"
 
 #include "platform/framework/Wnd.h"
 #include "platform/gdi/WindowSurface.h"

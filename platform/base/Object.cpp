@@ -1,5 +1,5 @@
 // Run-time class information of the object root.
-#include "platform/framework/Object.h"
+#include "platform/base/Object.h"
 
 const CRuntimeClass CObject::classCObject = {"CObject", nullptr, nullptr};
 
