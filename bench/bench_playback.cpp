@@ -1,10 +1,9 @@
-// Playback benchmarks on the test sound server (run through bench/playback.sh): the latency
-// from a settings change to its first sample in the recorded monitor, and a soak run of four
-// playing windows with the underruns, the CPU share and the peak memory of the process.
+// Playback benchmarks on the test sound server (run through bench/playback.sh, which also sets
+// the real binary beside bare ALSA clients): the latency from a settings change to its first
+// sample in the recorded monitor, and a soak run of four playing windows, one of them drawing
+// its waveform every 100 ms, with the underruns, the CPU share and the peak memory.
 #include <benchmark/benchmark.h>
-#include <sys/eventfd.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,13 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/KestApp.h"
 #include "bench/support/BenchApp.h"
 #include "platform/framework/MDIFrameWnd.h"
-#include "platform/waveout/AlsaWaveBackend.h"
 #include "platform/waveout/WaveBackend.h"
 #include "res/resource.h"
 #include "tests/support/ReferenceStream.h"
@@ -164,43 +161,6 @@ void BM_FourWindowsPlaying(benchmark::State& state) {
   state.counters["peak_rss_mb"] = PeakMegabytes();
 }
 BENCHMARK(BM_FourWindowsPlaying)
-    ->ArgName("seconds")
-    ->Arg(60)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
-
-// The same four streams written straight to ALSA by four threads, as a plain player writes:
-// the share of the CPU that the sound server's client takes whoever feeds it.
-void BM_FourBareAlsaStreams(benchmark::State& state) {
-  const double dSeconds = static_cast<double>(state.range(0));
-  double dCpu = 0.0;
-  for (auto _ : state) {
-    const double dCpuBefore = CpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    std::vector<std::thread> players;
-    for (int i = 0; i < 4; ++i) {
-      players.emplace_back([dSeconds] {
-        AlsaWaveBackend alsa;
-        const WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0};
-        if (alsa.Open(format) != MMSYSERR_NOERROR) return;
-        const std::vector<short> silence(kBlock);
-        const int nNeverWakes = eventfd(0, EFD_CLOEXEC);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(dSeconds);
-        while (std::chrono::steady_clock::now() < end) {
-          if (alsa.Write(reinterpret_cast<const char*>(silence.data()), kBlock) == 0) {
-            alsa.WaitForRoom(100, nNeverWakes);
-          }
-        }
-        close(nNeverWakes);
-      });
-    }
-    for (std::thread& player : players) player.join();
-    dCpu = (CpuSeconds() - dCpuBefore) / (static_cast<double>(wall.elapsed()) / 1000.0);
-  }
-  state.counters["cpu_percent_of_one_core"] = dCpu * 100.0;
-}
-BENCHMARK(BM_FourBareAlsaStreams)
     ->ArgName("seconds")
     ->Arg(60)
     ->Iterations(1)

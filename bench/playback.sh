@@ -1,12 +1,132 @@
 #!/usr/bin/env bash
-# The playback benchmarks on a sound server of their own (PulseAudio with a null sink, as the
-# tests have it): playback.sh <build dir> [benchmark options], for example
-# --benchmark_filter=SettingsChange to leave out the minute-long soak run.
+# The playback benchmarks on a sound server and an X server of their own (PulseAudio with a null
+# sink and Xvfb, as the tests have them): playback.sh <build dir> [seconds] [benchmark options].
+#
+# First the real kest binary beside bare aplay clients with the same buffer and period, taking
+# turns in the same run: what an idle window costs (wake-ups a second, by thread; the thread
+# that reads the X connection wakes only for what the X server sends, so its count is the X
+# traffic), then the CPU time of one playing window against one aplay and of four windows
+# against four. Each turn lasts the given seconds (20 unless told). Then the benchmarks of
+# bench_playback: the settings change to its first recorded sample, and a minute of four windows
+# with their underruns (--benchmark_filter=SettingsChange leaves the minute out).
 set -euo pipefail
 build=$(realpath "${1:?build directory}")
 shift
+seconds=20
+if [[ ${1:-} =~ ^[0-9]+$ ]]; then
+  seconds=$1
+  shift
+fi
 cd "$(dirname "$0")/.."
 source scripts/test-env.sh
 start_test_servers
 trap stop_test_servers EXIT
+export DISPLAY=$KEST_E2E_DISPLAY
+XDG_CONFIG_HOME=$(mktemp -d "$KEST_TEST_RUNTIME/config.XXXXXX")
+export XDG_CONFIG_HOME
+rounds=3
+
+# Nanoseconds on a CPU, over every thread of the processes.
+cpu_ns() {
+  local total=0 pid t
+  for pid in "$@"; do
+    for t in /proc/"$pid"/task/*/schedstat; do total=$((total + $(cut -d' ' -f1 "$t"))); done
+  done
+  echo "$total"
+}
+
+# Context switches of each thread of a process, "name count" a line.
+switches_by_thread() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    echo "$(tr ' ' '_' <"$t/comm") $(awk '/ctxt_switches/ { s += $2 } END { print s }' "$t/status")"
+  done
+}
+
+start_kest() {
+  "$build/kest" >/dev/null 2>&1 &
+  kest_pid=$!
+  kest_window=$(xdotool search --sync --onlyvisible --pid "$kest_pid" --name '^Kest')
+  xdotool windowfocus --sync "$kest_window"
+  sleep 1
+}
+
+stop_kest() {
+  kill "$kest_pid"
+  wait "$kest_pid" 2>/dev/null || true
+}
+
+# kest with this many windows, each started playing from its menu bar ("実行(&R)", Alt+R).
+start_kest_playing() {
+  start_kest
+  xdotool key alt+r
+  local i
+  for ((i = 1; i < $1; i++)); do
+    xdotool key ctrl+n
+    sleep 0.5
+    xdotool key alt+r
+  done
+  sleep 2
+}
+
+start_aplays() {
+  aplay_pids=()
+  local i
+  for ((i = 0; i < $1; i++)); do
+    aplay -q -D default -t raw -f S16_LE -c 1 -r 44100 --buffer-time=90000 --period-time=30000 \
+      /dev/zero 2>/dev/null &
+    aplay_pids+=($!)
+  done
+  sleep 2
+}
+
+stop_aplays() {
+  kill "${aplay_pids[@]}"
+  wait "${aplay_pids[@]}" 2>/dev/null || true
+}
+
+# CPU time over the turn's seconds, in per cent of one core.
+cpu_percent() {
+  local before after
+  before=$(cpu_ns "$@")
+  sleep "$seconds"
+  after=$(cpu_ns "$@")
+  awk -v d=$((after - before)) -v s="$seconds" 'BEGIN { printf "%.2f", d / (s * 1e7) }'
+}
+
+idle_window() {
+  start_kest
+  sleep 2
+  local before after
+  before=$(switches_by_thread "$kest_pid")
+  sleep "$seconds"
+  after=$(switches_by_thread "$kest_pid")
+  stop_kest
+  echo "idle window, wake-ups a second over ${seconds} s:"
+  paste <(echo "$before") <(echo "$after") | awk -v s="$seconds" '
+    { n = ($4 - $2) / s; total += n; if (n > 0) printf "  %-18s %6.1f\n", $1, n }
+    END { printf "  %-18s %6.1f\n", "all threads", total }'
+}
+
+# One turn of kest with n windows and one of n aplays, rounds times; the ratio of the sums.
+playing() {
+  local n=$1 kest=() aplay=() r
+  for ((r = 0; r < rounds; r++)); do
+    start_kest_playing "$n"
+    kest+=("$(cpu_percent "$kest_pid")")
+    stop_kest
+    start_aplays "$n"
+    aplay+=("$(cpu_percent "${aplay_pids[@]}")")
+    stop_aplays
+  done
+  echo "$n playing, CPU % of one core over ${seconds} s a turn:"
+  echo "  kest  ${kest[*]}"
+  echo "  aplay ${aplay[*]}"
+  printf '%s\n' "${kest[@]}" "${aplay[@]}" | awk -v n=${#kest[@]} '
+    NR <= n { k += $1 } NR > n { a += $1 } END { printf "  ratio %.2f\n", k / a }'
+}
+
+idle_window
+playing 1
+playing 4
 "$build/bench/bench_playback" "$@"

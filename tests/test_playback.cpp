@@ -2,9 +2,7 @@
 // every completion, the stream the device gets, and what closing a playing window does.
 #include <gtest/gtest.h>
 
-#include <QEvent>
 #include <QTest>
-#include <QWidget>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/PostedMessageCounter.h"
 #include "tests/support/ReferenceStream.h"
 #include "tests/support/WaveSinks.h"
 #include "view/KestView.h"
@@ -52,17 +51,6 @@ std::vector<char> PlaybackState(const CKestView& v) {
   add(v.m_WaveHdr, sizeof v.m_WaveHdr);
   return bytes;
 }
-
-// Counts the messages posted to a window as they are delivered.
-class PostedMessageCounter : public QObject {
- public:
-  explicit PostedMessageCounter(QWidget* pWidget) { pWidget->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() >= QEvent::User && event->type() <= QEvent::MaxUser) ++count;
-    return false;
-  }
-  int count = 0;
-};
 
 class PlaybackTest : public AppFixture {
  protected:
@@ -249,6 +237,56 @@ TEST_F(PlaybackTest, SettingsAcceptedDuringPlaybackActFromTheNextBlock) {
   const Samples tape = m_sinks.Samples(0);
   ASSERT_LE(tape.size(), expected.size());
   EXPECT_TRUE(std::equal(tape.begin(), tape.end(), expected.begin()));
+}
+
+TEST_F(PlaybackTest, AfterTheDeviceCameBackTheStreamGoesOnFromABlockBoundary) {
+  // The device goes away in the middle of block 1; it is back at once, or after three tries.
+  for (int nRefused : {0, 3}) {
+    const int nSink = m_sinks.Count();
+    m_sinks.VanishAfter(kBlock + kBlock / 2, nRefused);
+    const Samples stream = RestartedStream(*m_pView, 200);
+    Command(ID_RUN);
+    std::size_t nNew = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          const std::vector<std::size_t> opened = m_sinks.OpenedAt(nSink);
+          nNew = opened.size() == 2 ? opened[1] : 0;
+          return nNew > 0 && m_sinks.Samples(nSink).size() >= nNew + 3 * kBlock;
+        },
+        kTimeoutMs));
+    Command(ID_STOP);
+    const Samples tape = m_sinks.Samples(nSink);
+    ASSERT_EQ(nNew, static_cast<std::size_t>(kBlock + kBlock / 2)) << nRefused;
+    EXPECT_TRUE(std::equal(tape.begin(), tape.begin() + nNew, stream.begin())) << nRefused;
+    // The new device starts with a whole block after the one the old device had begun.
+    int nResumed = -1;
+    for (int b = 2; b < 200 && nResumed < 0; ++b) {
+      if (std::equal(tape.begin() + nNew, tape.begin() + nNew + kBlock,
+                     stream.begin() + b * kBlock)) {
+        nResumed = b;
+      }
+    }
+    ASSERT_GE(nResumed, 2) << nRefused;
+    if (nRefused == 0) {
+      EXPECT_EQ(nResumed, 2) << "the next block not begun is played first";
+    }
+    ASSERT_LE(tape.size() - nNew, stream.size() - nResumed * kBlock);
+    EXPECT_TRUE(std::equal(tape.begin() + nNew, tape.end(), stream.begin() + nResumed * kBlock))
+        << nRefused << ": the stream after the device came back is not the view's, in order";
+  }
+}
+
+TEST_F(PlaybackTest, TheStreamIsNamedAfterTheApplicationAndTheWindow) {
+  Command(ID_RUN);
+  Command(ID_FILE_NEW);
+  Command(ID_RUN);
+  ASSERT_EQ(m_sinks.Count(), 2);
+  for (int nSink : {0, 1}) {
+    const WaveStreamName name = m_sinks.StreamName(nSink);
+    EXPECT_EQ(name.application, "Kest");
+    EXPECT_EQ(name.title, nSink == 0 ? "Kest1" : "Kest2");
+    EXPECT_EQ(name.icon, "kest");
+  }
 }
 
 TEST_F(PlaybackTest, ClosingAPlayingWindowOrTheApplicationClosesTheDevice) {

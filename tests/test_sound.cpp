@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "app/MainFrm.h"
@@ -25,6 +29,10 @@ namespace {
 
 constexpr int kBlock = CKestView::kBlockSamples;
 constexpr long kRate = 44100;
+// What the monitor may miss of a stream that the server mixes in afresh, recorded with a latency
+// of kShortLatencyMs: a few milliseconds at most.
+constexpr int kShortLatencyMs = 2;
+constexpr long kResumeSlack = 441;
 using Samples = std::vector<short>;
 
 short Mixed(short a, short b) { return static_cast<short>(std::clamp(a + b, -32768, 32767)); }
@@ -148,10 +156,50 @@ TEST_F(SoundTest, TwoWindowsPlayAtOnceAndClosingOneLeavesTheOtherPlaying) {
   EXPECT_TRUE(AllSilentFrom(recording, u));
 }
 
-// A sound server of the test's own, so that it can be stopped without disturbing others.
+// The properties of this process's streams on the test sound server, as a mixer sees them.
+std::vector<QJsonObject> OurStreams() {
+  QProcess pactl;
+  pactl.start(QStringLiteral("pactl"), {QStringLiteral("--format=json"), QStringLiteral("list"),
+                                        QStringLiteral("sink-inputs")});
+  if (!pactl.waitForFinished(5000)) return {};
+  std::vector<QJsonObject> ours;
+  const QString pid = QString::number(QCoreApplication::applicationPid());
+  for (const QJsonValue& input : QJsonDocument::fromJson(pactl.readAllStandardOutput()).array()) {
+    const QJsonObject properties = input.toObject().value(QStringLiteral("properties")).toObject();
+    if (properties.value(QStringLiteral("application.process.id")).toString() == pid) {
+      ours.push_back(properties);
+    }
+  }
+  return ours;
+}
+
+TEST_F(SoundTest, EachPlayingWindowIsAStreamNamedAfterItInTheMixer) {
+  Send(ID_RUN);
+  Command(ID_FILE_NEW);
+  Send(ID_RUN);
+  ASSERT_TRUE(QTest::qWaitFor([] { return OurStreams().size() == 2; }, 10000));
+  std::set<QString> names;
+  for (const QJsonObject& stream : OurStreams()) {
+    names.insert(stream.value(QStringLiteral("application.name")).toString());
+    EXPECT_EQ(stream.value(QStringLiteral("application.icon_name")).toString(), "kest");
+    EXPECT_EQ(stream.value(QStringLiteral("application.id")).toString(), "kest");
+  }
+  EXPECT_EQ(names,
+            (std::set<QString>{QStringLiteral("Kest - Kest1"), QStringLiteral("Kest - Kest2")}));
+  for (CMDIChildWnd* child : Children()) ViewOf(child)->OnStop();
+}
+
+// A sound server of the test's own, so that it can be stopped and started again without
+// disturbing others: a null sink as on the test server, one socket for the test's recorder
+// and, once the recorder listens, one for the program's streams.
 class PrivateSoundServer {
  public:
+  static constexpr const char* kSink = "restarting";
+
   bool Start() {
+    // A killed server leaves its sockets behind.
+    QFile::remove(Socket("test"));
+    QFile::remove(Socket("players"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", m_dir.path());
     env.insert("PULSE_RUNTIME_PATH", m_dir.path());
@@ -159,52 +207,102 @@ class PrivateSoundServer {
     m_server.start(QStringLiteral("pulseaudio"),
                    {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
                     QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--system=false"),
-                    QStringLiteral("--load=module-null-sink sink_name=vanishing"),
-                    QStringLiteral("--load=module-native-protocol-unix socket=") + Socket()});
+                    QStringLiteral("--load=module-null-sink sink_name=%1 rate=44100 channels=1")
+                        .arg(QLatin1String(kSink)),
+                    QStringLiteral("--load=module-native-protocol-unix socket=") + Socket("test")});
     if (!m_server.waitForStarted(5000)) return false;
-    return QTest::qWaitFor([this] { return QFile::exists(Socket()); }, 10000);
+    return QTest::qWaitFor([this] { return Control({QStringLiteral("info")}); }, 10000);
+  }
+  // Lets the program's streams in.
+  bool AcceptPlayers() {
+    return Control({QStringLiteral("load-module"), QStringLiteral("module-native-protocol-unix"),
+                    QStringLiteral("socket=") + Socket("players")});
   }
   void Kill() {
     m_server.kill();
     m_server.waitForFinished(5000);
   }
-  QString Socket() const { return m_dir.filePath(QStringLiteral("native")); }
+  QString TestServer() const { return QStringLiteral("unix:") + Socket("test"); }
+  QString PlayerServer() const { return QStringLiteral("unix:") + Socket("players"); }
   ~PrivateSoundServer() { Kill(); }
 
  private:
+  QString Socket(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
+  bool Control(const QStringList& args) const {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"),
+                QStringList{QStringLiteral("--server=") + TestServer()} + args);
+    return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit &&
+           pactl.exitCode() == 0;
+  }
+
   QTemporaryDir m_dir;
   QProcess m_server;
 };
 
-using VanishingServerTest = AppFixture;
+using RestartingServerTest = AppFixture;
 
-TEST_F(VanishingServerTest, StoppedServerReturnsTheBlocksAndNothingHangs) {
+TEST_F(RestartingServerTest, StreamResumesFromABlockBoundaryAndStopWorksWhileTheServerIsGone) {
   KEST_REQUIRE_SOUND_SERVER();
   PrivateSoundServer server;
   ASSERT_TRUE(server.Start());
-  setenv("PULSE_SERVER", ("unix:" + server.Socket()).toUtf8().constData(), 1);
+  SoundRecorder before;
+  ASSERT_TRUE(before.Start(PrivateSoundServer::kSink, server.TestServer(), kShortLatencyMs));
+  ASSERT_TRUE(server.AcceptPlayers());
+  setenv("PULSE_SERVER", server.PlayerServer().toUtf8().constData(), 1);
   ASSERT_TRUE(StartApp());
   CKestView* view = ActiveView();
+  view->m_dWaveFreq = 1234.567;
   MainFrame()->SendMessage(WM_COMMAND, ID_RUN);
   ASSERT_EQ(view->m_bPlaying, 1);
-  const double dPhase = view->m_dPhase;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->m_dPhase != dPhase; }, 10000))
-      << "no block came back while the server ran";
+  QTest::qWait(1000);
 
   server.Kill();
-  const auto returned = [view] {
-    for (const WAVEHDR& hdr : view->m_WaveHdr) {
-      if ((hdr.dwFlags & WHDR_INQUEUE) != 0 || (hdr.dwFlags & WHDR_DONE) == 0) return false;
-    }
-    return true;
-  };
-  EXPECT_TRUE(QTest::qWaitFor(returned, 10000)) << "the device kept its blocks";
-  EXPECT_EQ(view->m_bPlaying, 1) << "the view plays on, silently, until stopped";
+  before.Stop();
+  const double dPhase = view->m_dPhase;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->m_dPhase != dPhase; }, 10000))
+      << "no block came back while there was no server";
+  QTest::qWait(500);
+
+  ASSERT_TRUE(server.Start());
+  SoundRecorder after;
+  ASSERT_TRUE(after.Start(PrivateSoundServer::kSink, server.TestServer(), kShortLatencyMs));
+  ASSERT_TRUE(server.AcceptPlayers());
+  const long nAccepting = after.Count();
+  QTest::qWait(1500);
+  EXPECT_EQ(view->m_bPlaying, 1) << "nobody pressed stop";
+
+  // Stop and run while the server is gone again: the view stops, and there is no device to
+  // open.
+  server.Kill();
+  after.Stop();
+  QTest::qWait(100);
   MainFrame()->SendMessage(WM_COMMAND, ID_STOP);
   EXPECT_EQ(view->m_bPlaying, 0);
   MainFrame()->SendMessage(WM_COMMAND, ID_RUN);
-  EXPECT_EQ(view->m_bPlaying, 0) << "without a server there is no device to open";
+  EXPECT_EQ(view->m_bPlaying, 0);
   unsetenv("PULSE_SERVER");
+
+  CKestView reference;
+  reference.m_dWaveFreq = 1234.567;
+  Samples stream;
+  AppendBlocks(reference, stream, 100);
+  const StreamMatch first = FindStream(before.Samples(), stream, 0, kBlock);
+  ASSERT_GE(first.nRecord, 0) << "the stream is not in the first server's recording";
+  ASSERT_GE(first.nLength, kRate / 2);
+  const long nLastHeard = (first.nStream + first.nLength - 1) / kBlock;
+  const Samples resumed = after.Samples();
+  const StreamMatch again = FindStream(resumed, stream, 0, 100 * kBlock, kRate / 2);
+  ASSERT_GE(again.nRecord, 0) << "the stream did not resume on the restarted server";
+  EXPECT_TRUE(AllSilentFrom(Samples(resumed.begin(), resumed.begin() + again.nRecord), 0))
+      << "something else was heard before the stream resumed";
+  EXPECT_LT(again.nStream % kBlock, kResumeSlack)
+      << "the stream resumed " << again.nStream % kBlock << " samples into block "
+      << again.nStream / kBlock;
+  EXPECT_GT(again.nStream / kBlock, nLastHeard) << "a block was heard twice";
+  EXPECT_GE(again.nLength, kRate) << "the resumed stream broke off after " << again.nLength;
+  RecordProperty("ms_from_accepting_to_sound",
+                 static_cast<int>((again.nRecord - nAccepting) * 1000 / kRate));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The wave-output functions against an in-memory sink: what they accept, that written blocks
-// are played in order and come back each marked done with one MM_WOM_DONE to the window, that a
-// reset returns every queued block at once, and what a vanished device does.
+// are played in order and come back each marked done with one MM_WOM_DONE to the window, no
+// sooner than they would have played, that a reset returns every queued block at once, and
+// that a device that went away is opened again.
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -25,9 +27,11 @@ class CompletionWnd : public CWnd {
   CompletionWnd() { Attach(new QWidget, nullptr, FALSE); }
   LRESULT OnWomDone(WPARAM wParam, LPARAM lParam) {
     done.emplace_back(reinterpret_cast<HWAVEOUT>(wParam), reinterpret_cast<WAVEHDR*>(lParam));
+    times.push_back(std::chrono::steady_clock::now());
     return 0;
   }
   std::vector<std::pair<HWAVEOUT, WAVEHDR*>> done;
+  std::vector<std::chrono::steady_clock::time_point> times;
   DECLARE_MESSAGE_MAP()
 };
 
@@ -244,26 +248,102 @@ TEST_F(WaveOutTest, HeaderCallsCheckTheHeaderAndTheHandle) {
   EXPECT_EQ(a.header.dwFlags, WHDR_DONE);
 }
 
-TEST_F(WaveOutTest, VanishedDeviceReturnsItsBlocksAndTakesNoMore) {
+TEST_F(WaveOutTest, VanishedDeviceIsOpenedAgainAndGoesOnFromTheNextBlock) {
   WaveSinks sinks(4.0);
   sinks.VanishAfter(3000);
   HWAVEOUT hwo = Open();
-  Block a(4000, 0), b(4000, 4000);
+  Block a(4000, 0), b(4000, 4000), c(4000, 8000);
   for (Block* blk : {&a, &b}) {
     Prepare(hwo, *blk);
     ASSERT_EQ(Write(hwo, *blk), MMSYSERR_NOERROR);
   }
   ASSERT_TRUE(WaitForDone(2));
+  Prepare(hwo, c);
+  ASSERT_EQ(Write(hwo, c), MMSYSERR_NOERROR) << "a device that went away takes blocks still";
+  ASSERT_TRUE(WaitForDone(3));
+  const std::vector<std::pair<HWAVEOUT, WAVEHDR*>> expected = {
+      {hwo, &a.header}, {hwo, &b.header}, {hwo, &c.header}};
+  EXPECT_EQ(m_wnd.done, expected);
+  for (Block* blk : {&a, &b, &c}) EXPECT_EQ(blk->header.dwFlags, WHDR_PREPARED | WHDR_DONE);
+  // The rest of the block the old device had begun is not played again: the new one starts
+  // with the next.
+  std::vector<short> played(a.samples.begin(), a.samples.begin() + 3000);
+  const std::vector<short> rest = Joined({&b, &c});
+  played.insert(played.end(), rest.begin(), rest.end());
+  EXPECT_EQ(sinks.Samples(0), played);
+  EXPECT_EQ(sinks.OpenedAt(0), (std::vector<std::size_t>{0, 3000}));
+  for (Block* blk : {&a, &b, &c}) Unprepare(hwo, *blk);
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+}
+
+TEST_F(WaveOutTest, GoneDeviceIsTriedAgainEvery250MsWhileTheClockPlaysTheBlocks) {
+  WaveSinks sinks(4.0);
+  sinks.VanishAfter(1000, 3);
+  // Nor is a device back with no sound yet taken for gone because it cannot tell its position.
+  sinks.KnowNoPositionBeforeData();
+  HWAVEOUT hwo = Open();
+  // A block of two seconds is still being played by the clock when the device is back.
+  Block a(4000, 0), b(88200, 4000), c(4000, -4000);
+  for (Block* blk : {&a, &b, &c}) Prepare(hwo, *blk);
+  Write(hwo, a);
+  Write(hwo, b);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sinks.OpenedAt(0).size() == 2; }, kTimeoutMs));
+  EXPECT_EQ(m_wnd.done.size(), 1u) << "the first block came back while there was no device";
+  ASSERT_TRUE(WaitForDone(2));
+  const auto attempts = sinks.OpenAttempts(0);
+  ASSERT_EQ(attempts.size(), 5u) << "the first open, three refused, the one that succeeded";
+  for (std::size_t i = 2; i < attempts.size(); ++i) {
+    EXPECT_GE(attempts[i] - attempts[i - 1], std::chrono::milliseconds(249)) << i;
+  }
+  Write(hwo, c);
+  ASSERT_TRUE(WaitForDone(3));
+  const std::vector<short> samples = sinks.Samples(0);
+  const std::size_t nNew = sinks.OpenedAt(0)[1];
+  ASSERT_EQ(nNew, 1000u);
+  EXPECT_EQ(std::vector<short>(samples.begin() + nNew, samples.end()), c.samples);
+  for (Block* blk : {&a, &b, &c}) Unprepare(hwo, *blk);
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+}
+
+TEST_F(WaveOutTest, ResetAndCloseWorkWhileTheDeviceIsGone) {
+  WaveSinks sinks(4.0);
+  sinks.VanishAfter(1000, 1000000);
+  HWAVEOUT hwo = Open();
+  Block a(4000, 0), b(4000, 4000);
+  for (Block* blk : {&a, &b}) {
+    Prepare(hwo, *blk);
+    Write(hwo, *blk);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sinks.OpenAttempts(0).size() >= 2; }, kTimeoutMs));
+  EXPECT_EQ(waveOutReset(hwo), MMSYSERR_NOERROR);
   EXPECT_EQ(a.header.dwFlags, WHDR_PREPARED | WHDR_DONE);
   EXPECT_EQ(b.header.dwFlags, WHDR_PREPARED | WHDR_DONE);
-  EXPECT_EQ(Write(hwo, a), MMSYSERR_NODRIVER);
-  EXPECT_EQ(a.header.dwFlags, WHDR_PREPARED | WHDR_DONE) << "a refused block is not queued";
-  EXPECT_EQ(waveOutReset(hwo), MMSYSERR_NOERROR);
   Unprepare(hwo, a);
   Unprepare(hwo, b);
   EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
-  EXPECT_EQ(sinks.Samples(0).size(), 3000u);
-  EXPECT_EQ(m_wnd.done.size(), 2u);
+  EXPECT_EQ(sinks.Samples(0).size(), 1000u);
+}
+
+TEST_F(WaveOutTest, BlocksComeBackNoSoonerThanTheyWouldHaveFinishedPlaying) {
+  // A device a thousand times too fast, as one without a clock of its own.
+  WaveSinks sinks(1000.0);
+  HWAVEOUT hwo = Open();
+  std::vector<Block> blocks;
+  for (short i = 0; i < 3; ++i) blocks.emplace_back(4000, static_cast<short>(i * 4000));
+  const auto start = std::chrono::steady_clock::now();
+  for (Block& blk : blocks) {
+    Prepare(hwo, blk);
+    Write(hwo, blk);
+  }
+  ASSERT_TRUE(WaitForDone(3));
+  ASSERT_EQ(m_wnd.times.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto due = std::chrono::duration<double>((i + 1) * 4000 / 44100.0);
+    EXPECT_GE(std::chrono::duration<double>(m_wnd.times[i] - start).count(), due.count() - 1e-6)
+        << "block " << i;
+  }
+  for (Block& blk : blocks) Unprepare(hwo, blk);
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
 }
 
 TEST_F(WaveOutTest, IdleDeviceIsNotTakenForGone) {

@@ -8,6 +8,8 @@
 #include <cstdarg>
 #include <mutex>
 
+#include "platform/waveout/StreamNameEnvironment.h"
+
 namespace {
 
 // ALSA's buffer: 90 ms, just under one 4000-frame block at 44100/s, in three periods (a sound
@@ -56,15 +58,17 @@ bool StartAtOnePeriod(snd_pcm_t* pPcm, snd_pcm_uframes_t nPeriod) {
 
 }  // namespace
 
-AlsaWaveBackend::~AlsaWaveBackend() {
-  if (m_pPcm != nullptr) snd_pcm_close(m_pPcm);
-}
+AlsaWaveBackend::~AlsaWaveBackend() { Close(); }
 
-MMRESULT AlsaWaveBackend::Open(const WAVEFORMATEX& format) {
+MMRESULT AlsaWaveBackend::Open(const WAVEFORMATEX& format, const WaveStreamName& name) {
   static std::once_flag quiet;
   std::call_once(quiet, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
 
-  const int nOpen = snd_pcm_open(&m_pPcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  int nOpen = 0;
+  {
+    const StreamNameEnvironment named(name);
+    nOpen = snd_pcm_open(&m_pPcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  }
   if (nOpen < 0) {
     m_pPcm = nullptr;
     return OpenError(nOpen);
@@ -81,6 +85,11 @@ MMRESULT AlsaWaveBackend::Open(const WAVEFORMATEX& format) {
   return MMSYSERR_NOERROR;
 }
 
+void AlsaWaveBackend::Close() {
+  if (m_pPcm != nullptr) snd_pcm_close(m_pPcm);
+  m_pPcm = nullptr;
+}
+
 long AlsaWaveBackend::Write(const char* pData, long nFrames) {
   const snd_pcm_sframes_t nWritten =
       snd_pcm_writei(m_pPcm, pData, static_cast<snd_pcm_uframes_t>(nFrames));
@@ -89,12 +98,12 @@ long AlsaWaveBackend::Write(const char* pData, long nFrames) {
   return Recover(static_cast<int>(nWritten)) ? 0 : -1;
 }
 
-bool AlsaWaveBackend::WaitForRoom(int nTimeoutMs, int nWakeFd) {
+bool AlsaWaveBackend::WaitForRoom(int nWakeFd) {
   pollfd fds[kMaxPollFds + 1];
   const int nPcmFds = snd_pcm_poll_descriptors(m_pPcm, fds, kMaxPollFds);
   if (nPcmFds < 0) return Recover(nPcmFds);
   fds[nPcmFds] = pollfd{nWakeFd, POLLIN, 0};
-  if (poll(fds, static_cast<nfds_t>(nPcmFds + 1), nTimeoutMs) <= 0) return true;
+  if (poll(fds, static_cast<nfds_t>(nPcmFds + 1), -1) <= 0) return true;
   unsigned short revents = 0;
   const int nResult =
       snd_pcm_poll_descriptors_revents(m_pPcm, fds, static_cast<unsigned>(nPcmFds), &revents);

@@ -1,6 +1,7 @@
 // AlsaWaveBackend: ALSA's "default" PCM (PipeWire or PulseAudio on a desktop, the hardware
 // elsewhere), non-blocking, with a buffer of no more than a block so that what is queued is
-// heard soon. Underruns are recovered and counted; a device that cannot recover is gone.
+// heard soon, and the stream named for the desktop's mixer. Underruns are recovered and
+// counted; a device that cannot recover is gone until it is opened again.
 #pragma once
 
 #include <atomic>
@@ -16,9 +17,10 @@ class AlsaWaveBackend : public WaveBackend {
   AlsaWaveBackend(const AlsaWaveBackend&) = delete;
   AlsaWaveBackend& operator=(const AlsaWaveBackend&) = delete;
 
-  MMRESULT Open(const WAVEFORMATEX& format) override;
+  MMRESULT Open(const WAVEFORMATEX& format, const WaveStreamName& name) override;
+  void Close() override;
   long Write(const char* pData, long nFrames) override;
-  bool WaitForRoom(int nTimeoutMs, int nWakeFd) override;
+  bool WaitForRoom(int nWakeFd) override;
   long Queued() override;
   void Drop() override;
   unsigned long Underruns() const override { return m_nUnderruns.load(); }

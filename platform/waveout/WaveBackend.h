@@ -4,8 +4,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/waveout/WaveOut.h"
+
+// What a desktop's mixer shows for a stream: the application, the window it plays for, and
+// the application's icon name.
+struct WaveStreamName {
+  std::string application;
+  std::string title;
+  std::string icon;
+};
 
 class WaveBackend {
  public:
@@ -13,19 +22,22 @@ class WaveBackend {
 
   // Opens the sink for a PCM format: MMSYSERR_NOERROR, WAVERR_BADFORMAT when it refuses the
   // format, MMSYSERR_NODRIVER when there is no device, MMSYSERR_ALLOCATED when it is busy.
-  virtual MMRESULT Open(const WAVEFORMATEX& format) = 0;
+  // A sink that was closed may be opened again.
+  virtual MMRESULT Open(const WAVEFORMATEX& format, const WaveStreamName& name) = 0;
+  // Lets the device go (a gone device included); what it had not played is lost.
+  virtual void Close() = 0;
   // Takes up to nFrames whole frames without waiting: the number taken (0 when it is full),
   // or -1 when the device is gone.
   virtual long Write(const char* pData, long nFrames) = 0;
-  // Waits for room for more frames, at most nTimeoutMs and no longer than until nWakeFd becomes
-  // readable (it is not read); false when the device is gone.
-  virtual bool WaitForRoom(int nTimeoutMs, int nWakeFd) = 0;
+  // Sleeps until there is room for more frames or nWakeFd becomes readable (it is not read);
+  // false when the device is gone.
+  virtual bool WaitForRoom(int nWakeFd) = 0;
   // Frames taken but not yet consumed (played, or mixed by a sound server), or -1 when the
   // device is gone.
   virtual long Queued() = 0;
   // Drops every frame not yet played, at once.
   virtual void Drop() = 0;
-  // Underruns since the sink opened: times it ran dry while playing. Safe from any thread.
+  // Underruns since the sink was made: times it ran dry while playing. Safe from any thread.
   virtual unsigned long Underruns() const = 0;
 };
 

@@ -1,8 +1,11 @@
-// WaveDevice: the device thread and the hand-back of finished blocks. The thread wakes the
-// opening thread through an eventfd watched by a socket notifier, so the only memory the two
-// threads share is the block data and what m_mutex guards.
+// WaveDevice: the device thread and the hand-back of finished blocks. The two threads wake each
+// other through eventfds only (the opening thread's watched by a socket notifier), so the only
+// memory they share is the block data and what m_mutex guards. The device thread sleeps in one
+// wait at a time: on the backend's descriptors while it has more to feed than the device takes,
+// otherwise on its wake-up descriptor until the next block can be back.
 #include "platform/waveout/WaveDevice.h"
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -15,20 +18,34 @@
 
 namespace {
 
-// The longest the thread sleeps without looking at the backend; requests wake it at once.
-constexpr auto kLongestWait = std::chrono::milliseconds(100);
-// The shortest: a sound server takes a block in chunks, and asking it more often than this
-// near a block's end costs wake-ups without returning the block sooner than its refill needs
-// (the other block still has most of its 90 ms to play).
+// A device that has fed a block is asked how far it has got no sooner than this: a sound
+// server takes a block in chunks, and asking it more often costs wake-ups without returning
+// the block sooner than its refill needs (the other block still has most of its 90 ms to play).
 constexpr auto kShortestWait = std::chrono::milliseconds(5);
+// Nor later than this, whatever its position promised.
+constexpr auto kLongestWait = std::chrono::milliseconds(100);
+// Between two attempts to open a device that has gone away.
+constexpr auto kReopenInterval = std::chrono::milliseconds(250);
+
+void Drain(int nFd) {
+  std::uint64_t count = 0;
+  while (read(nFd, &count, sizeof count) > 0) {
+  }
+}
+
+void Signal(int nFd) {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(nFd, &one, sizeof one);
+}
 
 }  // namespace
 
 WaveDevice::WaveDevice(std::unique_ptr<WaveBackend> pBackend, const WAVEFORMATEX& format,
-                       HWND hwndCallback)
+                       WaveStreamName name, HWND hwndCallback)
     : m_pBackend(std::move(pBackend)),
+      m_format(format),
+      m_name(std::move(name)),
       m_nFrameBytes(std::max<long>(format.nBlockAlign, 1)),
-      m_dFramesPerSecond(format.nSamplesPerSec),
       m_hwndCallback(hwndCallback) {
   m_nWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   m_nDeviceWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -51,35 +68,30 @@ WaveDevice::~WaveDevice() {
   m_pBackend.reset();
 }
 
-MMRESULT WaveDevice::Write(WAVEHDR* pHeader) {
-  {
-    std::lock_guard lock(m_mutex);
-    if (m_bLost) return MMSYSERR_NODRIVER;
-    pHeader->dwFlags = (pHeader->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
-    m_queue.push_back(Block{pHeader, pHeader->lpData,
-                            static_cast<long>(pHeader->dwBufferLength / m_nFrameBytes)});
-  }
-  WakeDevice();
-  return MMSYSERR_NOERROR;
+void WaveDevice::Write(WAVEHDR* pHeader) {
+  std::lock_guard lock(m_mutex);
+  pHeader->dwFlags = (pHeader->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+  m_queue.push_back(
+      Block{pHeader, pHeader->lpData, static_cast<long>(pHeader->dwBufferLength / m_nFrameBytes)});
+  // A thread waiting for room on the device finds the block when the device has room.
+  if (m_bSleeping) WakeDevice();
 }
 
 void WaveDevice::Reset() {
   {
-    std::unique_lock lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_bResetRequested = true;
   }
   WakeDevice();
   {
-    std::unique_lock lock(m_mutex);
+    Lock lock(m_mutex);
     m_resetDone.wait(lock, [this] { return !m_bResetRequested; });
   }
   ReturnFinished();
 }
 
 void WaveDevice::ReturnFinished() {
-  std::uint64_t count = 0;
-  while (read(m_nWakeFd, &count, sizeof count) > 0) {
-  }
+  Drain(m_nWakeFd);
   std::vector<WAVEHDR*> finished;
   {
     std::lock_guard lock(m_mutex);
@@ -99,81 +111,122 @@ bool WaveDevice::HasQueued() {
 }
 
 void WaveDevice::Run() {
-  std::unique_lock lock(m_mutex);
-  // A request or a block may have come while the lock was let go: a wait starts only if not.
-  const auto requested = [this] { return m_bClosing || m_bResetRequested; };
-  const auto workWaiting = [this, &requested] { return requested() || m_nFed < m_queue.size(); };
+  Lock lock(m_mutex);
   while (!m_bClosing) {
     if (m_bResetRequested) {
-      if (!m_bLost) {
-        lock.unlock();
-        m_pBackend->Drop();
-        lock.lock();
-      }
-      FinishAll();
-      m_nStreamFrames = 0;
-      m_bResetRequested = false;
-      m_resetDone.notify_all();
-      continue;
-    }
-    if (m_bLost) {
-      m_wake.wait(lock, requested);
-      continue;
-    }
-
-    const char* pData = nullptr;
-    long nFrames = 0;
-    const bool bFeeding = NextToFeed(&pData, &nFrames);
-    const bool bAnyFed = m_nFed > 0;
-    lock.unlock();
-    const long nTaken = bFeeding ? m_pBackend->Write(pData, nFrames) : 0;
-    // The device is asked how far it has got only when that can return a block.
-    long nQueued = 0;
-    if (nTaken < 0) {
-      nQueued = -1;
-    } else if (bAnyFed || nTaken > 0) {
-      nQueued = m_pBackend->Queued();
-    }
-    lock.lock();
-    if (nTaken < 0 || nQueued < 0) {
-      LoseDevice();
-      continue;
-    }
-    MarkFed(nTaken);
-    const unsigned long long nConsumed =
-        m_nStreamFrames - std::min<unsigned long long>(nQueued, m_nStreamFrames);
-    FinishConsumed(nConsumed);
-    if (m_bClosing || m_bResetRequested) continue;
-    // All of that stretch went in: feed the next at once.
-    if (bFeeding && nTaken == nFrames) continue;
-
-    if (bFeeding) {
-      const auto timeout = m_nFed > 0 ? UntilConsumed(nConsumed) : kLongestWait;
-      lock.unlock();
-      const bool bAlive = m_pBackend->WaitForRoom(
-          static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(timeout).count()),
-          m_nDeviceWakeFd);
-      std::uint64_t count = 0;
-      while (read(m_nDeviceWakeFd, &count, sizeof count) > 0) {
-      }
-      lock.lock();
-      if (!bAlive) LoseDevice();
-    } else if (m_nFed > 0) {
-      m_wake.wait_for(lock, UntilConsumed(nConsumed), workWaiting);
+      DropAll(lock);
+    } else if (m_bOpen) {
+      Feed(lock);
     } else {
-      m_wake.wait(lock, workWaiting);
+      PlayWithoutDevice(lock);
     }
   }
 }
 
-void WaveDevice::WakeDevice() {
-  m_wake.notify_all();
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t written = write(m_nDeviceWakeFd, &one, sizeof one);
+void WaveDevice::Feed(Lock& lock) {
+  const char* pData = nullptr;
+  long nFrames = 0;
+  const bool bFeeding = NextToFeed(&pData, &nFrames);
+  // The device is asked how far it has got only when that can return a block, and not before
+  // it has had sound: a sound server's stream cannot tell until then.
+  const bool bAsk = m_nFed > 0 && m_bDeviceHasSound;
+  lock.unlock();
+  const long nTaken = bFeeding ? m_pBackend->Write(pData, nFrames) : 0;
+  long nQueued = 0;
+  if (nTaken < 0) {
+    nQueued = -1;
+  } else if (bAsk || nTaken > 0) {
+    nQueued = m_pBackend->Queued();
+  }
+  lock.lock();
+  const Clock::time_point now = Clock::now();
+  if (nTaken > 0) {
+    MarkFed(nTaken, now);
+    m_bDeviceHasSound = true;
+  }
+  if (nQueued < 0) {
+    LoseDevice(lock);
+    return;
+  }
+  const unsigned long long nConsumed =
+      m_nStreamFrames - std::min<unsigned long long>(nQueued, m_nStreamFrames);
+  FinishPlayed(nConsumed, now);
+  if (m_bClosing || m_bResetRequested) return;
+  // All of that stretch went in: feed the next at once.
+  if (bFeeding && nTaken == nFrames) return;
+
+  if (bFeeding) {
+    // The device is full: its room and the requests wake the thread, nothing else.
+    lock.unlock();
+    const bool bAlive = m_pBackend->WaitForRoom(m_nDeviceWakeFd);
+    Drain(m_nDeviceWakeFd);
+    lock.lock();
+    if (!bAlive) LoseDevice(lock);
+  } else if (m_nFed > 0) {
+    Sleep(lock, NextReturn(nConsumed, Clock::now()));
+  } else {
+    Sleep(lock, std::nullopt);
+  }
+}
+
+void WaveDevice::PlayWithoutDevice(Lock& lock) {
+  Clock::time_point now = Clock::now();
+  if (now >= m_tNextOpen) {
+    lock.unlock();
+    const bool bOpened = m_pBackend->Open(m_format, m_name) == MMSYSERR_NOERROR;
+    lock.lock();
+    now = Clock::now();
+    if (bOpened) {
+      m_bOpen = true;
+      m_bDeviceHasSound = false;
+      return;
+    }
+    m_tNextOpen = now + kReopenInterval;
+  }
+  if (m_bClosing || m_bResetRequested) return;
+  // The clock takes each block in turn as the one before it has played.
+  while (m_nFed < m_queue.size() && PlayedAt(m_nStreamFrames, now) <= now) {
+    Block& block = m_queue[m_nFed];
+    MarkFed(block.nFrames - block.nFed, now);
+  }
+  // Without a device, what is fed is consumed: the clock alone holds it back.
+  FinishPlayed(m_nStreamFrames, now);
+  Clock::time_point until = m_tNextOpen;
+  if (m_nFed > 0) until = std::min(until, PlayedAt(m_queue.front().nEnd, now));
+  if (m_nFed < m_queue.size()) until = std::min(until, PlayedAt(m_nStreamFrames, now));
+  Sleep(lock, until);
+}
+
+void WaveDevice::DropAll(Lock& lock) {
+  if (m_bOpen) {
+    lock.unlock();
+    m_pBackend->Drop();
+    lock.lock();
+  }
+  m_bDeviceHasSound = false;
+  FinishAll();
+  m_nStreamFrames = 0;
+  m_bClockRunning = false;
+  m_bResetRequested = false;
+  m_resetDone.notify_all();
+}
+
+void WaveDevice::LoseDevice(Lock& lock) {
+  lock.unlock();
+  m_pBackend->Close();
+  lock.lock();
+  m_bOpen = false;
+  m_tNextOpen = Clock::now();
+  // What the old device took counts as played, the rest of a block it had begun too: the
+  // stream goes on from the next block that it had not begun.
+  if (m_nFed < m_queue.size() && m_queue[m_nFed].nFed > 0) {
+    Block& begun = m_queue[m_nFed];
+    MarkFed(begun.nFrames - begun.nFed, m_tNextOpen);
+  }
 }
 
 bool WaveDevice::NextToFeed(const char** ppData, long* pnFrames) {
-  MarkFed(0);
+  MarkFed(0, Clock::time_point{});
   if (m_nFed >= m_queue.size()) return false;
   const Block& block = m_queue[m_nFed];
   *ppData = block.pData + block.nFed * m_nFrameBytes;
@@ -181,8 +234,12 @@ bool WaveDevice::NextToFeed(const char** ppData, long* pnFrames) {
   return true;
 }
 
-void WaveDevice::MarkFed(long nFrames) {
+void WaveDevice::MarkFed(long nFrames, Clock::time_point now) {
   if (nFrames > 0) {
+    if (!m_bClockRunning) {
+      m_bClockRunning = true;
+      m_tStart = now;
+    }
     m_queue[m_nFed].nFed += nFrames;
     m_nStreamFrames += static_cast<unsigned long long>(nFrames);
   }
@@ -192,9 +249,10 @@ void WaveDevice::MarkFed(long nFrames) {
   }
 }
 
-void WaveDevice::FinishConsumed(unsigned long long nConsumed) {
+void WaveDevice::FinishPlayed(unsigned long long nConsumed, Clock::time_point now) {
   bool bAny = false;
-  while (m_nFed > 0 && m_queue.front().nEnd <= nConsumed) {
+  while (m_nFed > 0 && m_queue.front().nEnd <= nConsumed &&
+         PlayedAt(m_queue.front().nEnd, now) <= now) {
     m_finished.push_back(m_queue.front().pHeader);
     m_queue.pop_front();
     --m_nFed;
@@ -210,21 +268,42 @@ void WaveDevice::FinishAll() {
   WakeOwner();
 }
 
-void WaveDevice::LoseDevice() {
-  m_bLost = true;
-  FinishAll();
+WaveDevice::Clock::time_point WaveDevice::NextReturn(unsigned long long nConsumed,
+                                                     Clock::time_point now) const {
+  const unsigned long long nEnd = m_queue.front().nEnd;
+  const Clock::time_point played = PlayedAt(nEnd, now);
+  if (nEnd <= nConsumed) return played;
+  const auto left = std::chrono::microseconds(static_cast<long long>(
+      static_cast<double>(nEnd - nConsumed) * 1e6 / m_format.nSamplesPerSec));
+  return std::max(played, now + std::clamp<Clock::duration>(left, kShortestWait, kLongestWait));
 }
+
+WaveDevice::Clock::time_point WaveDevice::PlayedAt(unsigned long long nFrames,
+                                                   Clock::time_point now) const {
+  if (!m_bClockRunning) return now;
+  return m_tStart + std::chrono::nanoseconds(static_cast<long long>(static_cast<double>(nFrames) *
+                                                                    1e9 / m_format.nSamplesPerSec));
+}
+
+void WaveDevice::Sleep(Lock& lock, std::optional<Clock::time_point> until) {
+  int nTimeoutMs = -1;
+  if (until) {
+    const auto left = std::max<Clock::duration>(*until - Clock::now(), Clock::duration::zero());
+    nTimeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  }
+  m_bSleeping = true;
+  lock.unlock();
+  pollfd wake{m_nDeviceWakeFd, POLLIN, 0};
+  poll(&wake, 1, nTimeoutMs);
+  Drain(m_nDeviceWakeFd);
+  lock.lock();
+  m_bSleeping = false;
+}
+
+void WaveDevice::WakeDevice() { Signal(m_nDeviceWakeFd); }
 
 void WaveDevice::WakeOwner() {
   if (m_bWakePending || m_finished.empty()) return;
   m_bWakePending = true;
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t written = write(m_nWakeFd, &one, sizeof one);
-}
-
-std::chrono::microseconds WaveDevice::UntilConsumed(unsigned long long nConsumed) const {
-  const unsigned long long nLeft = m_queue.front().nEnd - nConsumed;
-  const auto until = std::chrono::microseconds(
-      static_cast<long long>(static_cast<double>(nLeft) * 1e6 / m_dFramesPerSecond) + 1);
-  return std::clamp<std::chrono::microseconds>(until, kShortestWait, kLongestWait);
+  Signal(m_nWakeFd);
 }

@@ -5,8 +5,11 @@
 // window or no notification, no looping, no MM_WOM_OPEN or MM_WOM_CLOSE.
 #include "platform/waveout/WaveOut.h"
 
+#include <QGuiApplication>
+#include <QWidget>
 #include <set>
 
+#include "platform/framework/WinApp.h"
 #include "platform/waveout/WaveBackend.h"
 #include "platform/waveout/WaveDevice.h"
 
@@ -33,6 +36,21 @@ bool IsPlayablePcm(const WAVEFORMATEX& f) {
   return f.nAvgBytesPerSec == f.nSamplesPerSec * f.nBlockAlign;
 }
 
+// The application, the title of the window that plays (the nearest titled one around the
+// callback window) and the icon named after the desktop entry.
+WaveStreamName StreamNameFor(HWND hwnd) {
+  WaveStreamName name;
+  const CWinApp* pApp = AfxGetApp();
+  name.application = pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "";
+  for (const QWidget* w = hwnd; w != nullptr && name.title.empty(); w = w->parentWidget()) {
+    name.title = w->windowTitle().toStdString();
+  }
+  const QString desktopId = QGuiApplication::desktopFileName();
+  name.icon = (desktopId.isEmpty() ? QString::fromStdString(name.application).toLower() : desktopId)
+                  .toStdString();
+  return name;
+}
+
 MMRESULT CheckHeader(WaveDevice* pDevice, LPWAVEHDR pwh, UINT cbwh) {
   if (pDevice == nullptr) return MMSYSERR_INVALHANDLE;
   if (pwh == nullptr || cbwh < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
@@ -57,9 +75,10 @@ MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx,
   if (!IsPlayablePcm(*pwfx)) return WAVERR_BADFORMAT;
 
   std::unique_ptr<WaveBackend> pBackend = CreateWaveBackend();
-  const MMRESULT result = pBackend->Open(*pwfx);
+  WaveStreamName name = StreamNameFor(hwnd);
+  const MMRESULT result = pBackend->Open(*pwfx, name);
   if (result != MMSYSERR_NOERROR) return result;
-  auto* pDevice = new WaveDevice(std::move(pBackend), *pwfx, hwnd);
+  auto* pDevice = new WaveDevice(std::move(pBackend), *pwfx, std::move(name), hwnd);
   OpenDevices().insert(pDevice);
   *phwo = pDevice->Handle();
   return MMSYSERR_NOERROR;
@@ -77,7 +96,8 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
   const MMRESULT result = CheckHeader(pDevice, pwh, cbwh);
   if (result != MMSYSERR_NOERROR) return result;
   if ((pwh->dwFlags & WHDR_PREPARED) == 0) return WAVERR_UNPREPARED;
-  return pDevice->Write(pwh);
+  pDevice->Write(pwh);
+  return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {

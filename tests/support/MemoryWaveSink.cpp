@@ -17,11 +17,30 @@ MemoryWaveSink::~MemoryWaveSink() {
   m_pTape->bClosed = true;
 }
 
-MMRESULT MemoryWaveSink::Open(const WAVEFORMATEX& format) {
+MMRESULT MemoryWaveSink::Open(const WAVEFORMATEX& format, const WaveStreamName& name) {
   std::lock_guard lock(m_pTape->mutex);
+  m_pTape->openAttempts.push_back(Clock::now());
+  if (!m_pTape->openedAt.empty() && m_pTape->nRefusedReopens > 0) {
+    --m_pTape->nRefusedReopens;
+    return MMSYSERR_NODRIVER;
+  }
   m_pTape->format = format;
+  m_pTape->name = name;
+  m_pTape->bClosed = false;
+  m_pTape->openedAt.push_back(m_pTape->bytes.size());
   m_nFrameBytes = format.nBlockAlign;
+  m_nQueued = 0;
+  m_bRunning = false;
+  m_nGiven = 0;
   return MMSYSERR_NOERROR;
+}
+
+void MemoryWaveSink::Close() {
+  const bool bGone = Gone();
+  std::lock_guard lock(m_pTape->mutex);
+  m_pTape->bClosed = true;
+  // A server that went away comes back for good.
+  if (bGone) m_pTape->nVanishAfter = -1;
 }
 
 long MemoryWaveSink::Write(const char* pData, long nFrames) {
@@ -46,15 +65,15 @@ long MemoryWaveSink::Write(const char* pData, long nFrames) {
   return nTaken;
 }
 
-bool MemoryWaveSink::WaitForRoom(int nTimeoutMs, int nWakeFd) {
+bool MemoryWaveSink::WaitForRoom(int nWakeFd) {
   if (Gone()) return false;
   Advance();
   if (m_nQueued < m_nBufferFrames) return true;
   // Until a quarter of the buffer is free, as a sound card's period.
   const double dUntilMs = (m_nQueued - m_nBufferFrames * 3 / 4) * 1000.0 / m_dFramesPerSecond;
   pollfd wake{nWakeFd, POLLIN, 0};
-  poll(&wake, 1, std::min(nTimeoutMs, static_cast<int>(std::ceil(dUntilMs))));
-  return true;
+  poll(&wake, 1, static_cast<int>(std::ceil(dUntilMs)));
+  return !Gone();
 }
 
 long MemoryWaveSink::Queued() {

@@ -1,5 +1,6 @@
 // MemoryWaveSink: a wave backend for tests. It plays from a short buffer on its own clock,
-// at a chosen number of frames per second, and keeps on its tape every frame it was given.
+// at a chosen number of frames per second, and keeps on its tape every frame it was given. It
+// can go away as a stopped sound server does, and come back when it is opened again.
 #pragma once
 
 #include <chrono>
@@ -13,22 +14,28 @@ class MemoryWaveSink : public WaveBackend {
  public:
   // What one sink was given and did; shared with the test, safe from any thread.
   struct Tape {
+    using Clock = std::chrono::steady_clock;
     mutable std::mutex mutex;
     WAVEFORMATEX format{};
+    WaveStreamName name;
     std::vector<char> bytes;  // every frame given, in order
     int nDrops = 0;
     bool bClosed = false;
     unsigned long nUnderruns = 0;
     long long nVanishAfter = -1;         // the device goes away after this many frames; -1: never
+    int nRefusedReopens = 0;             // once gone, it refuses this many opens before it is back
     bool bNoPositionBeforeData = false;  // like a sound server's stream: no delay known yet
+    std::vector<Clock::time_point> openAttempts;  // every open, refused ones included
+    std::vector<std::size_t> openedAt;            // where on the tape each opening began
   };
 
   MemoryWaveSink(std::shared_ptr<Tape> pTape, double dFramesPerSecond, long nBufferFrames);
   ~MemoryWaveSink() override;
 
-  MMRESULT Open(const WAVEFORMATEX& format) override;
+  MMRESULT Open(const WAVEFORMATEX& format, const WaveStreamName& name) override;
+  void Close() override;
   long Write(const char* pData, long nFrames) override;
-  bool WaitForRoom(int nTimeoutMs, int nWakeFd) override;
+  bool WaitForRoom(int nWakeFd) override;
   long Queued() override;
   void Drop() override;
   unsigned long Underruns() const override;

@@ -7,9 +7,10 @@
 class RefusingWaveBackend : public WaveBackend {
  public:
   explicit RefusingWaveBackend(MMRESULT result) : m_result(result) {}
-  MMRESULT Open(const WAVEFORMATEX&) override { return m_result; }
+  MMRESULT Open(const WAVEFORMATEX&, const WaveStreamName&) override { return m_result; }
+  void Close() override {}
   long Write(const char*, long) override { return -1; }
-  bool WaitForRoom(int, int) override { return false; }
+  bool WaitForRoom(int) override { return false; }
   long Queued() override { return -1; }
   void Drop() override {}
   unsigned long Underruns() const override { return 0; }

@@ -13,15 +13,19 @@ SoundRecorder::SoundRecorder() : m_path(m_dir.filePath(QStringLiteral("monitor.r
 
 SoundRecorder::~SoundRecorder() { Stop(); }
 
-bool SoundRecorder::Start() {
-  if (Sink().isEmpty()) return false;
+bool SoundRecorder::Start(const QString& sink, const QString& server, int nLatencyMs) {
+  if (sink.isEmpty()) return false;
   // A short latency keeps the null sink from running far ahead of the clock, so that a new
   // stream is mixed in at once and only its first few milliseconds miss the monitor.
-  m_parec.start(QStringLiteral("parec"),
-                {QStringLiteral("--device=") + Sink() + QStringLiteral(".monitor"),
-                 QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                 QStringLiteral("--rate=44100"), QStringLiteral("--raw"),
-                 QStringLiteral("--latency-msec=10"), m_path});
+  QStringList args = {QStringLiteral("--device=") + sink + QStringLiteral(".monitor"),
+                      QStringLiteral("--format=s16le"),
+                      QStringLiteral("--channels=1"),
+                      QStringLiteral("--rate=44100"),
+                      QStringLiteral("--raw"),
+                      QStringLiteral("--latency-msec=%1").arg(nLatencyMs),
+                      m_path};
+  if (!server.isEmpty()) args.prepend(QStringLiteral("--server=") + server);
+  m_parec.start(QStringLiteral("parec"), args);
   if (!m_parec.waitForStarted(5000)) return false;
   QElapsedTimer t;
   t.start();

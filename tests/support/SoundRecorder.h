@@ -23,8 +23,10 @@ class SoundRecorder {
   SoundRecorder(const SoundRecorder&) = delete;
   SoundRecorder& operator=(const SoundRecorder&) = delete;
 
-  // Starts recording and waits until the monitor delivers (silence included).
-  bool Start();
+  // Starts recording a sink's monitor (the test server's, or another sink on another server)
+  // and waits until it delivers (silence included). The shorter the latency, the less of a new
+  // stream's first milliseconds the monitor misses.
+  bool Start(const QString& sink = Sink(), const QString& server = {}, int nLatencyMs = 10);
   // Stops recording; what was recorded stays readable.
   void Stop();
   // Samples recorded so far.

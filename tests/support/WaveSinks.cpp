@@ -19,6 +19,7 @@ WaveSinks::WaveSinks(double dSpeed) : m_dSpeed(dSpeed) {
     if (m_refusal != MMSYSERR_NOERROR) return std::make_unique<RefusingWaveBackend>(m_refusal);
     m_tapes.push_back(std::make_shared<MemoryWaveSink::Tape>());
     m_tapes.back()->nVanishAfter = m_nVanishAfter;
+    m_tapes.back()->nRefusedReopens = m_nRefusedReopens;
     m_tapes.back()->bNoPositionBeforeData = m_bNoPositionBeforeData;
     return std::make_unique<MemoryWaveSink>(m_tapes.back(), kStreamRate * m_dSpeed, kBufferFrames);
   });
@@ -27,30 +28,40 @@ WaveSinks::WaveSinks(double dSpeed) : m_dSpeed(dSpeed) {
 WaveSinks::~WaveSinks() { SetWaveBackendFactory(nullptr); }
 
 std::vector<short> WaveSinks::Samples(int nSink) const {
-  const MemoryWaveSink::Tape& tape = *m_tapes.at(nSink);
-  std::lock_guard lock(tape.mutex);
-  std::vector<short> samples(tape.bytes.size() / sizeof(short));
-  // An empty tape has no data pointer to copy from.
-  if (!samples.empty()) {
-    std::memcpy(samples.data(), tape.bytes.data(), samples.size() * sizeof(short));
-  }
-  return samples;
+  return Read(nSink, [](const MemoryWaveSink::Tape& tape) {
+    std::vector<short> samples(tape.bytes.size() / sizeof(short));
+    // An empty tape has no data pointer to copy from.
+    if (!samples.empty()) {
+      std::memcpy(samples.data(), tape.bytes.data(), samples.size() * sizeof(short));
+    }
+    return samples;
+  });
 }
 
 int WaveSinks::Drops(int nSink) const {
-  const MemoryWaveSink::Tape& tape = *m_tapes.at(nSink);
-  std::lock_guard lock(tape.mutex);
-  return tape.nDrops;
+  return Read(nSink, [](const MemoryWaveSink::Tape& tape) { return tape.nDrops; });
 }
 
 unsigned long WaveSinks::Underruns(int nSink) const {
-  const MemoryWaveSink::Tape& tape = *m_tapes.at(nSink);
-  std::lock_guard lock(tape.mutex);
-  return tape.nUnderruns;
+  return Read(nSink, [](const MemoryWaveSink::Tape& tape) { return tape.nUnderruns; });
 }
 
 bool WaveSinks::Closed(int nSink) const {
-  const MemoryWaveSink::Tape& tape = *m_tapes.at(nSink);
-  std::lock_guard lock(tape.mutex);
-  return tape.bClosed;
+  return Read(nSink, [](const MemoryWaveSink::Tape& tape) { return tape.bClosed; });
+}
+
+std::vector<std::size_t> WaveSinks::OpenedAt(int nSink) const {
+  return Read(nSink, [](const MemoryWaveSink::Tape& tape) {
+    std::vector<std::size_t> samples;
+    for (std::size_t nByte : tape.openedAt) samples.push_back(nByte / sizeof(short));
+    return samples;
+  });
+}
+
+std::vector<MemoryWaveSink::Tape::Clock::time_point> WaveSinks::OpenAttempts(int nSink) const {
+  return Read(nSink, [](const MemoryWaveSink::Tape& tape) { return tape.openAttempts; });
+}
+
+WaveStreamName WaveSinks::StreamName(int nSink) const {
+  return Read(nSink, [](const MemoryWaveSink::Tape& tape) { return tape.name; });
 }

@@ -1,0 +1,101 @@
+// The ALSA backend where the device is not a sound server's: on a device without a clock of its
+// own (ALSA's null device as the default) playback keeps the stream's pace and sleeps between
+// blocks; and the environment that names a stream for the sound servers' plugins.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtGlobal>
+#include <string>
+
+#include "platform/waveout/StreamNameEnvironment.h"
+#include "res/resource.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/PostedMessageCounter.h"
+#include "view/KestView.h"
+
+namespace {
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// While alive, ALSA's configuration is a file of the test's own whose default is the null
+// device.
+class NullDefaultDevice {
+ public:
+  NullDefaultDevice() {
+    QFile file(m_dir.filePath(QStringLiteral("asound.conf")));
+    m_bWritten = file.open(QIODevice::WriteOnly) && file.write("pcm.!default { type null }\n") > 0;
+    file.close();
+    qputenv("ALSA_CONFIG_PATH", file.fileName().toUtf8());
+  }
+  ~NullDefaultDevice() { qunsetenv("ALSA_CONFIG_PATH"); }
+  bool Written() const { return m_bWritten; }
+
+ private:
+  QTemporaryDir m_dir;
+  bool m_bWritten = false;
+};
+
+using NullDeviceTest = AppFixture;
+
+TEST_F(NullDeviceTest, PlaybackKeepsTheStreamsPaceAndSleepsBetweenBlocks) {
+  NullDefaultDevice device;
+  ASSERT_TRUE(device.Written());
+  ASSERT_TRUE(StartApp());
+  CKestView* view = ActiveView();
+  Command(ID_RUN);
+  ASSERT_EQ(view->m_bPlaying, 1);
+  QTest::qWait(200);
+  PostedMessageCounter completions(view->m_hWnd);
+  const double dCpuBefore = CpuSeconds();
+  constexpr double kSeconds = 2.0;
+  QTest::qWait(static_cast<int>(kSeconds * 1000));
+  const double dCpu = CpuSeconds() - dCpuBefore;
+  const int nCompletions = completions.count;
+  Command(ID_STOP);
+  RecordProperty("completions", nCompletions);
+  RecordProperty("cpu_ms", static_cast<int>(dCpu * 1000));
+  const double dBlocks = kSeconds / (CKestView::kBlockSamples / 44100.0);
+  EXPECT_NEAR(nCompletions, dBlocks, 1.0) << "blocks came back faster or slower than they play";
+  EXPECT_LT(dCpu, 0.1 * kSeconds) << "the process spent " << dCpu << " s of CPU time";
+}
+
+TEST(StreamNameEnvironmentTest, NamesTheStreamWhileAliveAndQuotesTheTitle) {
+  const WaveStreamName name{"Kest", "a \"b\" = c\\d\ne", "kest"};
+  {
+    const StreamNameEnvironment named(name);
+    EXPECT_EQ(qgetenv("PULSE_PROP_OVERRIDE_application.name"), "Kest - a \"b\" = c\\d\ne");
+    EXPECT_EQ(qgetenv("PULSE_PROP_OVERRIDE_application.id"), "kest");
+    EXPECT_EQ(qgetenv("PULSE_PROP_application.icon_name"), "kest");
+    // No title can close the quotes and add properties of its own.
+    EXPECT_EQ(qgetenv("PIPEWIRE_ALSA"),
+              "{ application.name = \"Kest\" application.id = \"kest\" "
+              "application.icon-name = \"kest\" media.name = \"a \\\"b\\\" = c\\\\de\" "
+              "node.description = \"Kest - a \\\"b\\\" = c\\\\de\" }");
+  }
+  for (const char* variable :
+       {"PULSE_PROP_OVERRIDE_application.name", "PULSE_PROP_OVERRIDE_application.id",
+        "PULSE_PROP_application.icon_name", "PIPEWIRE_ALSA"}) {
+    EXPECT_FALSE(qEnvironmentVariableIsSet(variable)) << variable;
+  }
+}
+
+TEST(StreamNameEnvironmentTest, LeavesWhatTheUserSetAlone) {
+  qputenv("PIPEWIRE_ALSA", "{ media.role = \"Music\" }");
+  {
+    const StreamNameEnvironment named(WaveStreamName{"Kest", "Kest1", "kest"});
+    EXPECT_EQ(qgetenv("PIPEWIRE_ALSA"), "{ media.role = \"Music\" }");
+    EXPECT_EQ(qgetenv("PULSE_PROP_OVERRIDE_application.name"), "Kest - Kest1");
+  }
+  EXPECT_EQ(qgetenv("PIPEWIRE_ALSA"), "{ media.role = \"Music\" }");
+  qunsetenv("PIPEWIRE_ALSA");
+}
+
+}  // namespace
