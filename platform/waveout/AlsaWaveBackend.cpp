@@ -82,10 +82,12 @@ MMRESULT AlsaWaveBackend::Open(const WAVEFORMATEX& format, const WaveStreamName&
     return WAVERR_BADFORMAT;
   }
   m_nBufferFrames = static_cast<long>(nBuffer);
+  m_nPeriodFrames = static_cast<long>(nPeriod);
   return MMSYSERR_NOERROR;
 }
 
 void AlsaWaveBackend::Close() {
+  m_bFull = false;
   if (m_pPcm != nullptr) snd_pcm_close(m_pPcm);
   m_pPcm = nullptr;
 }
@@ -93,6 +95,7 @@ void AlsaWaveBackend::Close() {
 long AlsaWaveBackend::Write(const char* pData, long nFrames) {
   const snd_pcm_sframes_t nWritten =
       snd_pcm_writei(m_pPcm, pData, static_cast<snd_pcm_uframes_t>(nFrames));
+  m_bFull = nWritten == -EAGAIN || (nWritten >= 0 && nWritten < nFrames);
   if (nWritten >= 0) return static_cast<long>(nWritten);
   if (nWritten == -EAGAIN) return 0;
   return Recover(static_cast<int>(nWritten)) ? 0 : -1;
@@ -109,6 +112,10 @@ bool AlsaWaveBackend::WaitForRoom(int nWakeFd) {
       snd_pcm_poll_descriptors_revents(m_pPcm, fds, static_cast<unsigned>(nPcmFds), &revents);
   if (nResult < 0) return Recover(nResult);
   return (revents & (POLLERR | POLLNVAL)) == 0 || RecoverFromPollError();
+}
+
+bool AlsaWaveBackend::HasRoom(long nQueued) const {
+  return m_nBufferFrames - nQueued >= m_nPeriodFrames;
 }
 
 bool AlsaWaveBackend::RecoverFromPollError() {
@@ -128,13 +135,20 @@ bool AlsaWaveBackend::RecoverFromPollError() {
 
 long AlsaWaveBackend::Queued() {
   // What is still in the buffer: a sound server has taken the rest into its mix, which runs
-  // ahead of the clock, so a block is back as soon as the server no longer needs it.
+  // ahead of the clock, so a block is back as soon as the server no longer needs it. Right after
+  // a write that filled it, that is the whole buffer, and the device need not be asked (asking
+  // a sound server's plugin takes the lock that its thread works under).
+  if (m_bFull) {
+    m_bFull = false;
+    return m_nBufferFrames;
+  }
   const snd_pcm_sframes_t nAvail = snd_pcm_avail(m_pPcm);
   if (nAvail < 0) return Recover(static_cast<int>(nAvail)) ? 0 : -1;
   return nAvail < m_nBufferFrames ? static_cast<long>(m_nBufferFrames - nAvail) : 0;
 }
 
 void AlsaWaveBackend::Drop() {
+  m_bFull = false;
   snd_pcm_drop(m_pPcm);
   snd_pcm_prepare(m_pPcm);
 }

@@ -21,6 +21,7 @@ class AlsaWaveBackend : public WaveBackend {
   void Close() override;
   long Write(const char* pData, long nFrames) override;
   bool WaitForRoom(int nWakeFd) override;
+  bool HasRoom(long nQueued) const override;
   long Queued() override;
   void Drop() override;
   unsigned long Underruns() const override { return m_nUnderruns.load(); }
@@ -33,5 +34,7 @@ class AlsaWaveBackend : public WaveBackend {
 
   _snd_pcm* m_pPcm = nullptr;
   long m_nBufferFrames = 0;
+  long m_nPeriodFrames = 0;  // the room that wakes a wait
+  bool m_bFull = false;      // the last write filled the buffer
   std::atomic<unsigned long> m_nUnderruns{0};
 };

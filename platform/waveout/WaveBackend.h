@@ -32,6 +32,9 @@ class WaveBackend {
   // Sleeps until there is room for more frames or nWakeFd becomes readable (it is not read);
   // false when the device is gone.
   virtual bool WaitForRoom(int nWakeFd) = 0;
+  // Whether a device holding nQueued frames (see Queued) has the room that WaitForRoom waits
+  // for, so that a wait would not sleep.
+  virtual bool HasRoom(long nQueued) const = 0;
   // Frames taken but not yet consumed (played, or mixed by a sound server), or -1 when the
   // device is gone.
   virtual long Queued() = 0;

@@ -27,10 +27,10 @@ constexpr auto kLongestWait = std::chrono::milliseconds(100);
 // Between two attempts to open a device that has gone away.
 constexpr auto kReopenInterval = std::chrono::milliseconds(250);
 
+// One read takes an eventfd's whole count.
 void Drain(int nFd) {
   std::uint64_t count = 0;
-  while (read(nFd, &count, sizeof count) > 0) {
-  }
+  [[maybe_unused]] const ssize_t nRead = read(nFd, &count, sizeof count);
 }
 
 void Signal(int nFd) {
@@ -152,11 +152,18 @@ void WaveDevice::Feed(Lock& lock) {
       m_nStreamFrames - std::min<unsigned long long>(nQueued, m_nStreamFrames);
   FinishPlayed(nConsumed, now);
   if (m_bClosing || m_bResetRequested) return;
-  // All of that stretch went in: feed the next at once.
-  if (bFeeding && nTaken == nFrames) return;
-
-  if (bFeeding) {
-    // The device is full: its room and the requests wake the thread, nothing else.
+  // A block came while the lock was let go: it is fed at once.
+  if (!bFeeding && m_nFed < m_queue.size()) return;
+  // More goes in at once only while the device has a period's room: a block that ends within
+  // a period waits for the next, so that the device is written once a period, as a plain
+  // player writes.
+  const bool bMore = m_nFed < m_queue.size();
+  const bool bFull = bFeeding && nTaken < nFrames;
+  if (bMore && !bFull && m_pBackend->HasRoom(nQueued)) return;
+  // The device wakes the thread when it has room: while there is more to feed, and while it
+  // holds sound enough that a block written meanwhile can wait for that. What has played comes
+  // back when it wakes.
+  if (bMore || (m_nFed > 0 && m_bDeviceHasSound && !m_pBackend->HasRoom(nQueued))) {
     lock.unlock();
     const bool bAlive = m_pBackend->WaitForRoom(m_nDeviceWakeFd);
     Drain(m_nDeviceWakeFd);

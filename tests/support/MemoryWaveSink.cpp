@@ -68,12 +68,16 @@ long MemoryWaveSink::Write(const char* pData, long nFrames) {
 bool MemoryWaveSink::WaitForRoom(int nWakeFd) {
   if (Gone()) return false;
   Advance();
-  if (m_nQueued < m_nBufferFrames) return true;
-  // Until a quarter of the buffer is free, as a sound card's period.
+  if (HasRoom(m_nQueued)) return true;
   const double dUntilMs = (m_nQueued - m_nBufferFrames * 3 / 4) * 1000.0 / m_dFramesPerSecond;
   pollfd wake{nWakeFd, POLLIN, 0};
   poll(&wake, 1, static_cast<int>(std::ceil(dUntilMs)));
   return !Gone();
+}
+
+bool MemoryWaveSink::HasRoom(long nQueued) const {
+  // A quarter of the buffer, as a sound card's period.
+  return nQueued <= m_nBufferFrames * 3 / 4;
 }
 
 long MemoryWaveSink::Queued() {

@@ -36,6 +36,7 @@ class MemoryWaveSink : public WaveBackend {
   void Close() override;
   long Write(const char* pData, long nFrames) override;
   bool WaitForRoom(int nWakeFd) override;
+  bool HasRoom(long nQueued) const override;
   long Queued() override;
   void Drop() override;
   unsigned long Underruns() const override;

@@ -11,6 +11,7 @@ class RefusingWaveBackend : public WaveBackend {
   void Close() override {}
   long Write(const char*, long) override { return -1; }
   bool WaitForRoom(int) override { return false; }
+  bool HasRoom(long) const override { return true; }
   long Queued() override { return -1; }
   void Drop() override {}
   unsigned long Underruns() const override { return 0; }
