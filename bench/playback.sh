@@ -2,13 +2,14 @@
 # The playback benchmarks on a sound server and an X server of their own (PulseAudio with a null
 # sink and Xvfb, as the tests have them): playback.sh <build dir> [seconds] [benchmark options].
 #
-# First the real kest binary beside bare aplay clients with the same buffer and period, taking
-# turns in the same run: what an idle window costs (wake-ups a second, by thread; the thread
-# that reads the X connection wakes only for what the X server sends, so its count is the X
-# traffic), then the CPU time of one playing window against one aplay and of four windows
-# against four. Each turn lasts the given seconds (20 unless told). Then the benchmarks of
-# bench_playback: the settings change to its first recorded sample, and a minute of four windows
-# with their underruns (--benchmark_filter=SettingsChange leaves the minute out).
+# First the real kest binary beside bare aplay clients with the same buffer and period: what an
+# idle window costs (wake-ups a second, by thread; the thread that reads the X connection wakes
+# only for what the X server sends, so its count is the X traffic), then the CPU time of one
+# playing window against one aplay and of four windows against four, both playing at the same
+# time. Each turn lasts the given seconds (20 unless told), five turns each. Then the
+# benchmarks of bench_playback: the settings change to its first recorded sample, and a minute
+# of four windows with their underruns (--benchmark_filter=SettingsChange leaves the minute
+# out).
 set -euo pipefail
 build=$(realpath "${1:?build directory}")
 shift
@@ -24,7 +25,7 @@ trap stop_test_servers EXIT
 export DISPLAY=$KEST_E2E_DISPLAY
 XDG_CONFIG_HOME=$(mktemp -d "$KEST_TEST_RUNTIME/config.XXXXXX")
 export XDG_CONFIG_HOME
-rounds=3
+rounds=5
 
 # Nanoseconds on a CPU, over every thread of the processes.
 cpu_ns() {
@@ -85,13 +86,26 @@ stop_aplays() {
   wait "${aplay_pids[@]}" 2>/dev/null || true
 }
 
-# CPU time over the turn's seconds, in per cent of one core.
+# CPU time of each group of processes over the turn's seconds, in per cent of one core; the
+# groups are separated by "--".
 cpu_percent() {
-  local before after
-  before=$(cpu_ns "$@")
+  local groups=() group=() pid
+  for pid in "$@" --; do
+    if [ "$pid" = -- ]; then
+      groups+=("${group[*]}")
+      group=()
+    else
+      group+=("$pid")
+    fi
+  done
+  local before=() after=() g
+  for g in "${groups[@]}"; do before+=("$(cpu_ns $g)"); done
   sleep "$seconds"
-  after=$(cpu_ns "$@")
-  awk -v d=$((after - before)) -v s="$seconds" 'BEGIN { printf "%.2f", d / (s * 1e7) }'
+  for g in "${groups[@]}"; do after+=("$(cpu_ns $g)"); done
+  local i
+  for i in "${!groups[@]}"; do
+    awk -v d=$((after[i] - before[i])) -v s="$seconds" 'BEGIN { printf "%.2f ", d / (s * 1e7) }'
+  done
 }
 
 idle_window() {
@@ -108,18 +122,20 @@ idle_window() {
     END { printf "  %-18s %6.1f\n", "all threads", total }'
 }
 
-# One turn of kest with n windows and one of n aplays, rounds times; the ratio of the sums.
+# kest with n windows and n aplays playing at the same time, so that both meet the same load
+# on the machine, rounds times; the ratio of the sums.
 playing() {
-  local n=$1 kest=() aplay=() r
+  local n=$1 kest=() aplay=() r both
   for ((r = 0; r < rounds; r++)); do
     start_kest_playing "$n"
-    kest+=("$(cpu_percent "$kest_pid")")
-    stop_kest
     start_aplays "$n"
-    aplay+=("$(cpu_percent "${aplay_pids[@]}")")
+    read -ra both <<<"$(cpu_percent "$kest_pid" -- "${aplay_pids[@]}")"
+    kest+=("${both[0]}")
+    aplay+=("${both[1]}")
     stop_aplays
+    stop_kest
   done
-  echo "$n playing, CPU % of one core over ${seconds} s a turn:"
+  echo "$n playing, CPU % of one core over ${seconds} s a turn, side by side:"
   echo "  kest  ${kest[*]}"
   echo "  aplay ${aplay[*]}"
   printf '%s\n' "${kest[@]}" "${aplay[@]}" | awk -v n=${#kest[@]} '

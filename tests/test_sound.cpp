@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/MainFrm.h"
@@ -178,14 +179,13 @@ TEST_F(SoundTest, EachPlayingWindowIsAStreamNamedAfterItInTheMixer) {
   Command(ID_FILE_NEW);
   Send(ID_RUN);
   ASSERT_TRUE(QTest::qWaitFor([] { return OurStreams().size() == 2; }, 10000));
-  std::set<QString> names;
+  std::set<std::string> names;
   for (const QJsonObject& stream : OurStreams()) {
-    names.insert(stream.value(QStringLiteral("application.name")).toString());
+    names.insert(stream.value(QStringLiteral("application.name")).toString().toStdString());
     EXPECT_EQ(stream.value(QStringLiteral("application.icon_name")).toString(), "kest");
     EXPECT_EQ(stream.value(QStringLiteral("application.id")).toString(), "kest");
   }
-  EXPECT_EQ(names,
-            (std::set<QString>{QStringLiteral("Kest - Kest1"), QStringLiteral("Kest - Kest2")}));
+  EXPECT_EQ(names, (std::set<std::string>{"Kest - Kest1", "Kest - Kest2"}));
   for (CMDIChildWnd* child : Children()) ViewOf(child)->OnStop();
 }
 

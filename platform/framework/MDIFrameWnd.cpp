@@ -6,13 +6,13 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
 
 #include "platform/framework/Accelerators.h"
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/IdleUpdate.h"
 #include "platform/framework/MenuBar.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
@@ -60,9 +60,7 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
   m_pMenuBar = std::make_unique<FrameMenuBar>(this, window->menuBar());
   m_pMenuBar->ShowMenu(nIDResource);
   m_pAccelerators = std::make_unique<AcceleratorTable>(this, window, nIDResource);
-  m_pIdleTimer = new QTimer(window);
-  QObject::connect(m_pIdleTimer, &QTimer::timeout, Context(), [this] { OnIdleUpdateCmdUI(); });
-  m_pIdleTimer->start(100);
+  AfxUpdateAfterInput(window);
   return TRUE;
 }
 

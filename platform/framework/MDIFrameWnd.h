@@ -10,7 +10,6 @@
 
 class QMdiArea;
 class QMdiSubWindow;
-class QTimer;
 class FrameMenuBar;
 class AcceleratorTable;
 class CMDIChildWnd;
@@ -38,7 +37,8 @@ class CMDIFrameWnd : public CFrameWnd {
 
   // Called when a child window is activated, created or destroyed: menu, title, states.
   void OnChildActivationChanged();
-  // Brings toolbar buttons, menu-bar items and indicators up to date (also on a timer).
+  // Brings toolbar buttons, menu-bar items and indicators up to date (after input, commands
+  // and activation, see IdleUpdate.h).
   void OnIdleUpdateCmdUI();
 
   void OnWindowNew();
@@ -55,7 +55,6 @@ class CMDIFrameWnd : public CFrameWnd {
   QMdiArea* m_pMdiArea = nullptr;
   std::unique_ptr<FrameMenuBar> m_pMenuBar;
   std::unique_ptr<AcceleratorTable> m_pAccelerators;
-  QTimer* m_pIdleTimer = nullptr;
 };
 
 class CMDIChildWnd : public CFrameWnd {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/IdleUpdate.h"
 #include "platform/gdi/WindowSurface.h"
 
 namespace {
@@ -202,7 +203,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
-  return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr);
+  const BOOL bHandled = OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr);
+  AfxRequestIdleUpdate();
+  return bHandled;
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
