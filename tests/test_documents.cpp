@@ -33,7 +33,6 @@ class DocumentTest : public AppFixture {
   }
   QString Path(const QString& name) const { return m_dir.filePath(name); }
   static QString IniPath() { return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Kest.ini"; }
-  void SetUp() override { QFile::remove(IniPath()); }
 
   std::vector<std::string> Recent() const {
     std::vector<std::string> files;

@@ -1,7 +1,6 @@
 // CFrameWnd: creation from resources, the active view, command routing, titles, control bars.
 #include "platform/framework/FrameWnd.h"
 
-#include <QCoreApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
@@ -186,9 +185,8 @@ void CFrameWnd::OnClose() {
 void CFrameWnd::OnDestroy() {
   CWinApp* app = AfxGetApp();
   if (app != nullptr && app->m_pMainWnd == this) {
-    // The destroyed main window ends the message loop. Not quit(): Qt 6 first sends every
-    // window a close event, which the framework's windows refuse, and then stays in the loop.
-    QCoreApplication::exit(0);
+    // The destroyed main window ends the message loop.
+    AfxPostQuitMessage(0);
   }
   CWnd::OnDestroy();
 }

@@ -21,6 +21,8 @@
 
 namespace {
 CWinApp* g_pApp = nullptr;
+// Inside CWinApp::Run's loop: the only loop that a quit request ends.
+bool g_bInMessageLoop = false;
 }  // namespace
 
 CWinApp* AfxGetApp() { return g_pApp; }
@@ -61,11 +63,28 @@ BOOL CWinApp::InitApplication() {
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
-int CWinApp::Run() { return QApplication::exec(); }
+int CWinApp::Run() {
+  // With no main window nothing would ever end the loop.
+  if (m_pMainWnd == nullptr) return 0;
+  g_bInMessageLoop = true;
+  const int code = QApplication::exec();
+  g_bInMessageLoop = false;
+  return code;
+}
+
+void AfxPostQuitMessage(int nExitCode) {
+  // Not quit(): Qt 6 first sends every window a close event, which the framework's windows
+  // refuse. And only while the loop runs: Qt remembers an exit asked for outside its loop and
+  // ends every later loop, modal ones included, at once.
+  if (g_bInMessageLoop) QCoreApplication::exit(nExitCode);
+}
 
 int CWinApp::ExitInstance() {
   if (m_pRecentFileList) m_pRecentFileList->WriteList(CProfile(m_strAppName + ".ini"));
+  // Everything the instance set up goes with it: a next InitInstance starts afresh.
   m_templates.clear();
+  m_pRecentFileList.reset();
+  m_pPrinter.reset();
   return 0;
 }
 

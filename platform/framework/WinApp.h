@@ -76,6 +76,8 @@ class CWinApp : public CCmdTarget {
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// Ends the application's message loop with nExitCode; nothing while that loop does not run.
+void AfxPostQuitMessage(int nExitCode);
 
 // The program's entry: sets up Qt, runs InitInstance and the message loop of the one
 // application object, and returns the exit code.

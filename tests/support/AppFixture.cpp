@@ -39,7 +39,11 @@ void ProcessEvents(int rounds) {
   }
 }
 
-void AppFixture::SetUp() {}
+AppFixture::AppFixture() : m_previousConfigHome(qgetenv("XDG_CONFIG_HOME")) {
+  qputenv("XDG_CONFIG_HOME", m_configDir.path().toUtf8());
+}
+
+AppFixture::~AppFixture() { qputenv("XDG_CONFIG_HOME", m_previousConfigHome); }
 
 void AppFixture::TearDown() { StopApp(); }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,11 @@ class ExpectMessageBoxes {
 void ProcessEvents(int rounds = 3);
 
 // Starts theApp as the program does with these arguments; stops it at the end of the test.
+// Each test has a profile directory of its own, so no test sees another's recent files.
 class AppFixture : public ::testing::Test {
  protected:
-  void SetUp() override;
+  AppFixture();
+  ~AppFixture() override;
   void TearDown() override;
   // Runs InitInstance; returns its result.
   bool StartApp(const std::vector<std::string>& args = {});
@@ -43,4 +47,8 @@ class AppFixture : public ::testing::Test {
   CKestView* ViewOf(CMDIChildWnd* child) const;
   // Sends a command to the main frame as a menu choice would.
   void Command(unsigned id);
+
+ private:
+  QTemporaryDir m_configDir;
+  QByteArray m_previousConfigHome;
 };
