@@ -1,8 +1,7 @@
 // The string table: window titles, the document string, command prompts (status-bar text,
 // a newline, the tooltip), indicator texts and the window-management prompts.
 #include <algorithm>
-#include <array>
-#include <utility>
+#include <iterator>
 
 #include "platform/framework/Resources.h"
 
@@ -93,10 +92,4 @@ const char* AfxFindString(UINT id) {
   const auto* it = std::lower_bound(std::begin(kStrings), end, id,
                                     [](const StringEntry& e, UINT v) { return e.id < v; });
   return it != end && it->id == id ? it->text : nullptr;
-}
-
-std::vector<std::pair<UINT, const char*>> AfxAllStrings() {
-  std::vector<std::pair<UINT, const char*>> all;
-  for (const StringEntry& e : kStrings) all.emplace_back(e.id, e.text);
-  return all;
 }

@@ -1,12 +1,16 @@
 // The view's canvas on screen: the pixels a repaint leaves on the window surface for each plot
-// kind and client size, the replay of the stored polyline, scrolling, and repainting on demand.
+// kind and client size, the replay of the stored polyline and its storage, scrolling, and
+// repainting on demand.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
+#include "platform/framework/Array.h"
 #include "platform/framework/ClientDC.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/gdi/WindowSurface.h"
@@ -189,6 +193,31 @@ TEST_F(CanvasTest, EmptyOrOnePointPolylineDrawsNoCurve) {
   EXPECT_TRUE(SameImage(Repaint(view), ResponsePicture(640, 320)));
   StorePolyline(view, {{300, 300}});
   EXPECT_TRUE(SameImage(Repaint(view), ResponsePicture(640, 320)));
+}
+
+TEST(PlotPolyline, GrowsByAnEighthOfItsSizeAtLeastFourAtMost1024AndIsFreedWhenEmptied) {
+  CArray<CPoint, CPoint> points;
+  std::vector<std::pair<INT_PTR, INT_PTR>> growth;  // size after an Add that grew it, capacity
+  for (int i = 0; i < 10400; ++i) {
+    const INT_PTR capacity = points.GetAllocatedSize();
+    points.Add(CPoint(i, -i));
+    if (points.GetAllocatedSize() != capacity) {
+      growth.emplace_back(points.GetSize(), points.GetAllocatedSize());
+    }
+  }
+  const std::vector<std::pair<INT_PTR, INT_PTR>> first = {{1, 4},   {5, 8},   {9, 12},  {13, 16},
+                                                          {17, 20}, {21, 24}, {25, 28}, {29, 32},
+                                                          {33, 36}, {37, 40}, {41, 45}, {46, 50}};
+  ASSERT_GE(growth.size(), first.size() + 2);
+  EXPECT_EQ(std::vector(growth.begin(), growth.begin() + 12), first);
+  const std::vector<std::pair<INT_PTR, INT_PTR>> last = {{9279, 10302}, {10303, 11326}};
+  EXPECT_EQ(std::vector(growth.end() - 2, growth.end()), last);
+  bool kept = true;
+  for (int i = 0; i < 10400; ++i) kept = kept && points[i] == CPoint(i, -i);
+  EXPECT_TRUE(kept) << "a reallocation lost points";
+  points.RemoveAll();
+  EXPECT_EQ(points.GetSize(), 0);
+  EXPECT_EQ(points.GetAllocatedSize(), 0);
 }
 
 TEST_F(CanvasTest, FarAwayCurvePointsAreClippedAtTheWindow) {

@@ -41,9 +41,10 @@
 #define ID_VIEW_TOOLBAR 0xE800
 #define ID_VIEW_STATUS_BAR 0xE801
 
-// Control bars.
+// Windows of a frame: its control bars and its first view.
 #define AFX_IDW_TOOLBAR 0xE800
 #define AFX_IDW_STATUS_BAR 0xE801
+#define AFX_IDW_PANE_FIRST 0xE900
 
 // Status-bar panes.
 #define ID_SEPARATOR 0

@@ -32,7 +32,6 @@ class CFile {
   // Finishes a file open for writing; FALSE if its contents could not be committed.
   BOOL Close(std::string* errorText = nullptr);
   void Abort();
-  BOOL IsWriting() const { return m_pSave != nullptr; }
 
  private:
   std::unique_ptr<QFile> m_pRead;
@@ -47,8 +46,6 @@ class CArchive {
   CArchive(CFile* pFile, UINT nMode) : m_pFile(pFile), m_nMode(nMode) {}
 
   BOOL IsStoring() const { return m_nMode == store; }
-  BOOL IsLoading() const { return m_nMode == load; }
-  CFile* GetFile() const { return m_pFile; }
   void Write(const void* lpBuf, UINT nMax) { m_pFile->Write(lpBuf, nMax); }
   UINT Read(void* lpBuf, UINT nMax) { return m_pFile->Read(lpBuf, nMax); }
   void Close() {}

@@ -74,7 +74,7 @@ int CFrameWnd::OnCreate(CREATESTRUCT* lpcs) {
 
 BOOL CFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext* pContext) {
   if (pContext != nullptr && pContext->m_pNewViewClass != nullptr) {
-    if (CreateView(pContext, AFX_IDW_PANE_FIRST_ID) == nullptr) return FALSE;
+    if (CreateView(pContext, AFX_IDW_PANE_FIRST) == nullptr) return FALSE;
   }
   return TRUE;
 }

@@ -66,7 +66,6 @@ class CMDIChildWnd : public CFrameWnd {
 
   BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
-  CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
   QMdiSubWindow* SubWindow() const;
   // The menu this window shows on the main frame's menu bar while active.
   UINT SharedMenu() const { return m_nIDResource; }

@@ -57,12 +57,3 @@ void CRecentFileList::WriteList(const CProfile& profile) const {
   }
   profile.WriteSection(m_strSection, entries);
 }
-
-std::string CRecentFileList::MenuText(int nIndex) const {
-  std::string text = "&" + std::to_string(nIndex + 1) + " ";
-  for (char c : m_files[static_cast<size_t>(nIndex)]) {
-    text += c;
-    if (c == '&') text += '&';
-  }
-  return text;
-}

@@ -38,7 +38,6 @@ class CWinApp : public CCmdTarget {
   BOOL Enable3dControls();
   void LoadStdProfileSettings(UINT nMaxMRU = 4);
   void AddDocTemplate(CDocTemplate* pTemplate);
-  const std::vector<std::unique_ptr<CDocTemplate>>& DocTemplates() const { return m_templates; }
   void ParseCommandLine(CCommandLineInfo& rCmdInfo);
   BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
   virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);

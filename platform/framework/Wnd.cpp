@@ -277,9 +277,6 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
   return wasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const { return m_hWnd != nullptr && m_hWnd->isEnabled(); }
-BOOL CWnd::IsWindowVisible() const { return m_hWnd != nullptr && m_hWnd->isVisible(); }
-
 CWnd* CWnd::GetDlgItem(int nID) const {
   if (m_hWnd == nullptr) return nullptr;
   for (QWidget* w : m_hWnd->findChildren<QWidget*>()) {

@@ -47,8 +47,6 @@ class CWnd : public CCmdTarget {
   void UpdateWindow();
   BOOL ShowWindow(int nCmdShow);
   BOOL EnableWindow(BOOL bEnable = TRUE);
-  BOOL IsWindowEnabled() const;
-  BOOL IsWindowVisible() const;
   CWnd* GetDlgItem(int nID) const;
   int GetDlgCtrlID() const { return m_nID; }
   CWnd* GetParent() const;

@@ -14,8 +14,6 @@ class WindowSurface;
 inline constexpr int MM_TEXT = 1;
 inline constexpr int MM_ANISOTROPIC = 8;
 
-inline constexpr int HORZRES = 8;
-inline constexpr int VERTRES = 10;
 inline constexpr int LOGPIXELSX = 88;
 inline constexpr int LOGPIXELSY = 90;
 
@@ -74,7 +72,6 @@ class CDC : public CObject {
   CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
   CSize GetWindowExt() const { return m_windowExt; }
   CSize GetViewportExt() const { return m_viewportExt; }
-  CPoint GetWindowOrg() const { return m_windowOrg; }
   CPoint GetViewportOrg() const { return m_viewportOrg; }
 
   // Logical to device for one point, rounded to the nearest device unit, in 64 bits.
@@ -89,9 +86,6 @@ class CDC : public CObject {
   CPoint GetCurrentPosition() const { return m_current; }
 
   int GetDeviceCaps(int nIndex) const;
-
- protected:
-  DrawTarget* Target() const { return m_pTarget; }
 
  private:
   DrawTarget* m_pTarget = nullptr;
