@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+#include "platform/framework/FrameworkStrings.h"
+
 CFile::~CFile() { Abort(); }
 
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, std::string* errorText) {
@@ -12,8 +14,11 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, std::string* errorText) 
     if (errorText != nullptr) *errorText = why.toStdString();
     return FALSE;
   };
-  if (info.isDir()) return fail(QStringLiteral("ﾌｫﾙﾀﾞです。"));
-  if (info.exists() && !info.isFile()) return fail(QStringLiteral("通常のﾌｧｲﾙではありません。"));
+  auto framework = [](FrameworkString id) {
+    return QString::fromStdString(FormatFrameworkString(id));
+  };
+  if (info.isDir()) return fail(framework(kIdsIsFolder));
+  if (info.exists() && !info.isFile()) return fail(framework(kIdsNotAFile));
   if (nOpenFlags & modeWrite) {
     m_pSave = std::make_unique<QSaveFile>(name);
     if (!m_pSave->open(QIODevice::WriteOnly)) {

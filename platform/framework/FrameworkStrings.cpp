@@ -37,6 +37,18 @@ const char* Text(FrameworkString id) {
       return "縮小(&O)";
     case kIdsFailedToStartPrint:
       return "印刷を開始できません。";
+    case kIdsIsFolder:
+      return "ﾌｫﾙﾀﾞです。";
+    case kIdsNotAFile:
+      return "通常のﾌｧｲﾙではありません。";
+    case kIdsButtonOk:
+      return "OK";
+    case kIdsButtonCancel:
+      return "ｷｬﾝｾﾙ";
+    case kIdsButtonYes:
+      return "はい(&Y)";
+    case kIdsButtonNo:
+      return "いいえ(&N)";
   }
   return "";
 }
