@@ -12,8 +12,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/framework/ActionCmdUI.h"
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/LockKeys.h"
 #include "platform/framework/Resources.h"
 
 namespace {
@@ -43,23 +45,6 @@ class FlyByFilter : public QObject {
   CFrameWnd* m_pFrame;
   QPointer<QObject> m_frameAlive;
   UINT m_nID;
-};
-
-// Enables or disables one toolbar action.
-class ActionCmdUI : public CCmdUI {
- public:
-  explicit ActionCmdUI(QAction* action) : m_action(action) {}
-  void Enable(BOOL bOn) override {
-    CCmdUI::Enable(bOn);
-    m_action->setEnabled(bOn != FALSE);
-  }
-  void SetCheck(int nCheck) override {
-    m_action->setCheckable(true);
-    m_action->setChecked(nCheck != 0);
-  }
-
- private:
-  QAction* m_action;
 };
 
 }  // namespace
@@ -160,8 +145,7 @@ void CToolBar::UpdateCmdUI(CFrameWnd* pTarget) {
   if (bar == nullptr) return;
   for (QAction* action : bar->actions()) {
     if (action->isSeparator()) continue;
-    ActionCmdUI ui(action);
-    ui.m_nID = action->data().toUInt();
+    ActionCmdUI ui(action, action->data().toUInt());
     ui.DoUpdate(pTarget, TRUE);
   }
 }

@@ -87,12 +87,3 @@ class CStatusBar : public CControlBar {
   std::vector<UINT> m_ids;
   std::vector<QLabel*> m_panes;
 };
-
-// Lock-key states, read from the display server where it tells them.
-struct LockKeyState {
-  bool caps = false;
-  bool num = false;
-  bool scroll = false;
-  bool kana = false;
-};
-LockKeyState AfxGetLockKeyState();

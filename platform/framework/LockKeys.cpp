@@ -1,8 +1,8 @@
 // Lock-key states from the X server's keyboard indicators; all off where there is no X display
 // (the offscreen platform of the tests, or a Wayland session without XWayland).
-#include <QGuiApplication>
+#include "platform/framework/LockKeys.h"
 
-#include "platform/framework/ControlBar.h"
+#include <QGuiApplication>
 
 #ifdef KEST_HAVE_X11
 #include <X11/XKBlib.h>

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "platform/framework/ActionCmdUI.h"
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/framework/MenuKeyboard.h"
@@ -20,24 +21,6 @@ const char* const kIdProperty = "kest.commandId";
 const char* const kDynamicProperty = "kest.dynamic";
 
 UINT CommandOf(const QAction* action) { return action->property(kIdProperty).toUInt(); }
-
-// Sets a menu action's state from the command route.
-class MenuCmdUI : public CCmdUI {
- public:
-  explicit MenuCmdUI(QAction* action) : m_action(action) { m_nID = CommandOf(action); }
-  void Enable(BOOL bOn) override {
-    CCmdUI::Enable(bOn);
-    m_action->setEnabled(bOn != FALSE);
-  }
-  void SetCheck(int nCheck) override {
-    m_action->setCheckable(true);
-    m_action->setChecked(nCheck != 0);
-  }
-  void SetText(LPCTSTR lpszText) override { m_action->setText(QString::fromUtf8(lpszText)); }
-
- private:
-  QAction* m_action;
-};
 
 // A long path shown in a menu keeps its first folder and its file name.
 QString AbbreviatePath(const QString& path) {
@@ -128,7 +111,7 @@ void FrameMenuBar::ShowMenu(UINT nIDResource) {
 void FrameMenuBar::UpdateBarItems() {
   for (QAction* action : m_pBar->actions()) {
     if (action->menu() != nullptr) continue;
-    MenuCmdUI ui(action);
+    ActionCmdUI ui(action, CommandOf(action));
     ui.DoUpdate(m_pFrame, TRUE);
   }
 }
@@ -142,7 +125,7 @@ void FrameMenuBar::UpdatePopup(QMenu* pMenu) {
       action->setEnabled(false);
       continue;
     }
-    MenuCmdUI ui(action);
+    ActionCmdUI ui(action, CommandOf(action));
     ui.DoUpdate(m_pFrame, TRUE);
   }
 }
