@@ -27,6 +27,7 @@ class CKestView : public CScrollView {
   // Array index of point n (1 to 5) in an array that holds point 5 first.
   static constexpr int P5First(int nPoint) { return kPoints - nPoint; }
 
+  // Construction, destruction and window creation: view/KestView.cpp.
   CKestView();
   ~CKestView() override;
 
@@ -68,23 +69,28 @@ class CKestView : public CScrollView {
   CArray<CPoint, CPoint> m_ptPlot;
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+  // The canvas: scroll sizes, repaint and printing, view/KestCanvas.cpp.
   void OnInitialUpdate() override;
   void OnDraw(CDC* pDC) override;
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
-  // Settings: the dialog, and the derivation of a point's coefficients (point 1 to 5).
+  // Settings: the command with its dialog, settings/SettingsCommand.cpp; the derivation of a
+  // point's coefficients (point 1 to 5), settings/DerivePoint.cpp.
   void OnSettings();
   void DerivePoint(int nPoint);
 
-  // Signal engine: one block of 4000 output samples; playback.
+  // Signal engine: one block of 4000 output samples, engine/Synthesis.cpp; playback,
+  // engine/Playback.cpp.
   void SynthesizeBlock(short* pBlock);
   void OnRun();
   void OnStop();
   LRESULT OnWomDone(WPARAM wParam, LPARAM lParam);
 
-  // Plots.
+  // Plots: the frequency response, plots/FreqResponse.cpp; the waveform, plots/Waveform.cpp;
+  // the FFT, plots/Fft.cpp; the spectrum, plots/Spectrum.cpp.
   void OnFreqResponse();
   void AddResponsePoint(double dLevel);
   void DrawResponseSegment(double x0, double y0, double x1, double y1);
@@ -95,5 +101,6 @@ class CKestView : public CScrollView {
   void DrawSpectrum();
   void DrawSpectrumSegment(double x0, double y0, double x1, double y1);
 
+  // The message map: view/KestView.cpp.
   DECLARE_MESSAGE_MAP()
 };

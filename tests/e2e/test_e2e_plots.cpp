@@ -17,9 +17,6 @@ bool RedNear(const QImage& shot, QPoint p) {
   return false;
 }
 
-// Alt and the letter goes to the first item with that letter; each further letter moves on to
-// the next item sharing it, and Enter chooses.
-
 }  // namespace
 
 TEST(E2ePlots, FrequencyResponseOfTheDefaultPoint) {
