@@ -9,6 +9,7 @@
 
 #include "platform/framework/ActionCmdUI.h"
 #include "platform/framework/AfxRes.h"
+#include "platform/framework/FileNames.h"
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/framework/MenuKeyboard.h"
 #include "platform/framework/RecentFileList.h"
@@ -148,8 +149,8 @@ void FrameMenuBar::FillRecentFiles(QMenu* pMenu) {
   const int count = list != nullptr ? list->GetCount() : 0;
   placeholder->setVisible(count == 0);
   for (int i = 0; i < count; ++i) {
-    const QString text = QStringLiteral("&%1 ").arg(i + 1) +
-                         MenuEscaped(AbbreviatePath(QString::fromStdString((*list)[i])));
+    const QString text =
+        QStringLiteral("&%1 ").arg(i + 1) + MenuEscaped(AbbreviatePath(AfxPathText((*list)[i])));
     QAction* action = MakeCommand(text.toUtf8().constData(), ID_FILE_MRU_FILE1 + i, pMenu);
     action->setProperty(kDynamicProperty, QStringLiteral("mru"));
     pMenu->insertAction(placeholder, action);
