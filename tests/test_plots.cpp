@@ -182,6 +182,41 @@ TEST_F(PlotTest, ResponseOfTheDefaultPointSweepsTheDecadesInTheirSteps) {
   EXPECT_EQ(view->m_dRespFreq, 10100.0);
 }
 
+TEST_F(PlotTest, ResponseOfSeveralPointsSumsTheirOwnPeaks) {
+  // Alone, each section peaks at its own frequency with its own height: 3 units per dB above
+  // the 0 dB line at y = 170.
+  const struct {
+    int point;
+    double freq;
+    double gainDb;
+  } points[] = {{2, 300.0, 30.0}, {4, 2000.0, 20.0}, {5, 5000.0, 6.5}};
+  DisablePoint(view, 1);
+  std::vector<Plot> alone;
+  for (const auto& p : points) {
+    SetPoint(view, p.point, p.freq, p.gainDb);
+    Command(ID_FREQ_RESPONSE);
+    alone.push_back(PlotOf(view));
+    const Plot& plot = alone.back();
+    const int top =
+        std::min_element(plot.begin(), plot.end(), [](CPoint a, CPoint b) { return a.y < b.y; })->y;
+    EXPECT_EQ(Nth(plot, SweepIndex(p.freq)).y, static_cast<int>(170.0 - 3.0 * p.gainDb))
+        << "point " << p.point;
+    EXPECT_EQ(top, Nth(plot, SweepIndex(p.freq)).y) << "point " << p.point;
+    DisablePoint(view, p.point);
+  }
+  // Together, their levels add up: each curve's rise above the 0 dB line, within the
+  // truncation of the four curves' coordinates.
+  for (const auto& p : points) view->m_bPointEnable[CKestView::P5First(p.point)] = 1;
+  Command(ID_FREQ_RESPONSE);
+  const Plot all = PlotOf(view);
+  ASSERT_EQ(all.size(), alone[0].size());
+  for (int i = 0; i < static_cast<int>(SweepFrequencies().size()); ++i) {
+    int sum = 170;
+    for (const Plot& plot : alone) sum += Nth(plot, i).y - 170;
+    EXPECT_NEAR(Nth(all, i).y, sum, 3) << SweepFrequencies()[static_cast<size_t>(i)] << " Hz";
+  }
+}
+
 TEST_F(PlotTest, ResponseOfFivePointsAt50DbRisesFarAboveTheTopLine) {
   for (int n = 1; n <= 5; ++n) SetPoint(view, n, 1000.0, 50.0);
   Command(ID_FREQ_RESPONSE);
