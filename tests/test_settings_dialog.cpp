@@ -364,6 +364,26 @@ TEST_F(SettingsCommandTest, PointDisabledAgainBeforeOkKeepsWhatItHad) {
   EXPECT_EQ(PointOf(view, 3), before);
 }
 
+TEST_F(SettingsCommandTest, ADisabledPointShowsWhatItKeptInItsGreyedEdits) {
+  Settings([](DialogDriver& d) {
+    d.Click(IDC_ENABLE3);
+    d.Type(IDC_FREQ3, "2500");
+    d.Type(IDC_GAIN3, "-30");
+    d.Click(IDOK);
+  });
+  Settings([](DialogDriver& d) {
+    d.Click(IDC_ENABLE3);
+    d.Click(IDOK);
+  });
+  Settings([](DialogDriver& d) {
+    EXPECT_FALSE(d.IsEnabled(IDC_FREQ3));
+    EXPECT_FALSE(d.IsEnabled(IDC_GAIN3));
+    EXPECT_EQ(d.Text(IDC_FREQ3), "2500");
+    EXPECT_EQ(d.Text(IDC_GAIN3), "-30");
+    d.Click(IDCANCEL);
+  });
+}
+
 TEST_F(SettingsCommandTest, DisablingAPointChangesOnlyItsFlag) {
   Point before[6];
   for (int n = 1; n <= 5; ++n) before[n] = PointOf(view, n);
