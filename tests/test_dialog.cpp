@@ -86,9 +86,9 @@ TEST(NumberTextTest, ReadsTheWholeTextAsADecimalNumber) {
 }
 
 TEST(NumberTextTest, RefusesAnythingButOneFiniteNumber) {
-  for (const char* text :
-       {"",    "   ",  "abc",      "1,5", "1.5.2", "12abc", "1 2",    "e5",   "1e",   "+-5", "--5",
-        "inf", "-inf", "infinity", "nan", "NaN",   "1e999", "-1e999", "0x10", "１２", "5%"}) {
+  for (const char* text : {"",      "   ",    "abc",  "1,5",  "1.5.2", "12abc",    "1 2", "e5",
+                           "1e",    "+-5",    "--5",  "inf",  "-inf",  "infinity", "nan", "NaN",
+                           "1e999", "-1e999", "0x10", "0X10", "１２",  "5%"}) {
     EXPECT_FALSE(ParseDouble(text).has_value()) << '"' << text << '"';
   }
 }

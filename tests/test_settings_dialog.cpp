@@ -2,8 +2,11 @@
 // clicking the enable boxes and the buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "platform/framework/NumberText.h"
 #include "platform/framework/Wnd.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
@@ -62,6 +65,34 @@ double& Member(CSettingsDlg& dlg, int nID) {
       return dlg.m_dWaveRise;
     default:
       return dlg.m_dWaveFall;
+  }
+}
+
+// Types text into one field of a dialog filled with the defaults and presses OK: the dialog
+// ends with value in the field's member, or (report given) reports it and keeps the text
+// selected in the field.
+void ExpectOkWith(int id, const std::string& text, const char* report, double value) {
+  SCOPED_TRACE(text + " in control " + std::to_string(id));
+  CSettingsDlg dlg;
+  LoadDefaults(dlg, true);
+  ExpectMessageBoxes boxes;
+  WhenDialogOpens([&](DialogDriver& d) {
+    d.Type(id, QString::fromStdString(text));
+    d.Click(IDOK);
+    if (report == nullptr) return;
+    EXPECT_TRUE(d.IsOpen());
+    EXPECT_TRUE(d.HasFocus(id));
+    EXPECT_EQ(d.SelectedText(id).toStdString(), text);
+    d.Click(IDCANCEL);
+  });
+  const int result = dlg.DoModal();
+  if (report == nullptr) {
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(Member(dlg, id), value);
+  } else {
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{report});
   }
 }
 
@@ -159,29 +190,29 @@ TEST_F(SettingsDialogTest, OkAcceptsBoundsAndRefusesWhatLiesOutsideOrIsNoNumber)
       {IDC_RISE, "nan", kNotANumber, 0},
       {IDC_WAVE_FREQ, "1e999", kNotANumber, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " in control " + std::to_string(c.id));
-    CSettingsDlg dlg;
-    LoadDefaults(dlg, true);
-    ExpectMessageBoxes boxes;
-    WhenDialogOpens([&](DialogDriver& d) {
-      d.Type(c.id, c.text);
-      d.Click(IDOK);
-      if (c.report == nullptr) return;
-      EXPECT_TRUE(d.IsOpen());
-      EXPECT_TRUE(d.HasFocus(c.id));
-      EXPECT_EQ(d.SelectedText(c.id), c.text);
-      d.Click(IDCANCEL);
-    });
-    const int result = dlg.DoModal();
-    if (c.report == nullptr) {
-      EXPECT_EQ(result, IDOK);
-      EXPECT_TRUE(boxes.texts.empty());
-      EXPECT_EQ(Member(dlg, c.id), c.value);
-    } else {
-      EXPECT_EQ(result, IDCANCEL);
-      EXPECT_EQ(boxes.texts, std::vector<std::string>{c.report});
-    }
+  for (const auto& c : cases) ExpectOkWith(c.id, c.text, c.report, c.value);
+}
+
+TEST_F(SettingsDialogTest, EveryFieldTakesItsBoundsAndRefusesTheNextNumberOutside) {
+  const struct {
+    int id;
+    double low, high;
+    const char* report;
+  } fields[] = {
+      {IDC_FREQ1, 0.0, 10000.0, kFreqRange},     {IDC_FREQ2, 0.0, 10000.0, kFreqRange},
+      {IDC_FREQ3, 0.0, 10000.0, kFreqRange},     {IDC_FREQ4, 0.0, 10000.0, kFreqRange},
+      {IDC_FREQ5, 0.0, 10000.0, kFreqRange},     {IDC_GAIN1, -50.0, 50.0, kGainRange},
+      {IDC_GAIN2, -50.0, 50.0, kGainRange},      {IDC_GAIN3, -50.0, 50.0, kGainRange},
+      {IDC_GAIN4, -50.0, 50.0, kGainRange},      {IDC_GAIN5, -50.0, 50.0, kGainRange},
+      {IDC_WAVE_FREQ, 0.0, 10000.0, kFreqRange}, {IDC_DUTY, 0.0, 100.0, kPercentRange},
+      {IDC_RISE, 0.0, 100.0, kPercentRange},     {IDC_FALL, 0.0, 100.0, kPercentRange},
+  };
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (const auto& f : fields) {
+    ExpectOkWith(f.id, FormatDouble(f.low), nullptr, f.low);
+    ExpectOkWith(f.id, FormatDouble(f.high), nullptr, f.high);
+    ExpectOkWith(f.id, FormatDouble(std::nextafter(f.low, -kInf)), f.report, 0);
+    ExpectOkWith(f.id, FormatDouble(std::nextafter(f.high, kInf)), f.report, 0);
   }
 }
 
