@@ -222,6 +222,7 @@ TEST_F(SettingsDialogTest, OkReportsTheFirstFailingFieldInExchangeOrder) {
     std::vector<std::pair<int, const char*>> typed;
     int reported;
     const char* report;
+    double gain5 = 0.0;  // m_dGain5 as the dialog opens
   } cases[] = {
       {"a Point2 frequency before a Point1 gain",
        {{IDC_GAIN1, "60"}, {IDC_FREQ2, "-1"}},
@@ -232,11 +233,19 @@ TEST_F(SettingsDialogTest, OkReportsTheFirstFailingFieldInExchangeOrder) {
        {{IDC_DUTY, "x"}, {IDC_WAVE_FREQ, "y"}},
        IDC_WAVE_FREQ,
        kNotANumber},
+      // The exchange stops at the first field: a later one keeps the value it had, unread and
+      // unchecked, though it was out of range.
+      {"no number, and then a gain corrected since it was out of range",
+       {{IDC_GAIN5, "20"}, {IDC_FREQ1, "abc"}},
+       IDC_FREQ1,
+       kNotANumber,
+       80.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CSettingsDlg dlg;
     LoadDefaults(dlg, true);
+    dlg.m_dGain5 = c.gain5;
     ExpectMessageBoxes boxes;
     WhenDialogOpens([&](DialogDriver& d) {
       for (const auto& [id, text] : c.typed) d.Type(id, text);
