@@ -180,6 +180,26 @@ TEST_F(PlaybackTest, CompletionsAfterAStopAreIgnored) {
   EXPECT_EQ(m_sinks.Made(), 1);
 }
 
+TEST_F(PlaybackTest, OneCompletionRefillsOnlyTheFirstFinishedBlock) {
+  Send(ID_RUN);
+  // Both blocks back at once, before any of their completions is handled.
+  waveOutReset(m_pView->m_hWaveOut);
+  for (const WAVEHDR& hdr : m_pView->m_WaveHdr) ASSERT_TRUE(hdr.dwFlags & WHDR_DONE);
+  const Samples stream = NewViewStream(4);
+  const auto block = [&stream](int n) { return stream.begin() + n * kBlock; };
+
+  m_pView->OnWomDone(0, 0);
+  EXPECT_TRUE(std::equal(block(2), block(3), m_pView->m_sWaveBuf[0])) << "block 0 refilled";
+  EXPECT_FALSE(m_pView->m_WaveHdr[0].dwFlags & WHDR_DONE);
+  EXPECT_TRUE(std::equal(block(1), block(2), m_pView->m_sWaveBuf[1])) << "block 1 untouched";
+  EXPECT_TRUE(m_pView->m_WaveHdr[1].dwFlags & WHDR_DONE);
+
+  m_pView->OnWomDone(0, 0);
+  EXPECT_TRUE(std::equal(block(3), block(4), m_pView->m_sWaveBuf[1])) << "then block 1";
+  EXPECT_FALSE(m_pView->m_WaveHdr[1].dwFlags & WHDR_DONE);
+  Command(ID_STOP);
+}
+
 TEST_F(PlaybackTest, RunStopRunPrimesFromPhaseZeroWhileTheSectionsRingOn) {
   Command(ID_RUN);
   ASSERT_TRUE(WaitForBlocks(0, 3));
