@@ -259,8 +259,9 @@ TEST(GdiLines, MoveToDrawsNothingAndLineToMovesTheCurrentPosition) {
 }
 
 // The printer draws through a painter: at one device unit per pixel it must set the same
-// pixels as the screen, also for lines whose ends lie far off the page. (Where a line passes
-// exactly between two pixel centres a raster painter may take the other one; none does here.)
+// pixels as the screen, also for lines whose ends lie far off the page. (Qt's raster painter
+// does not always take the pixel nearest a sloped line, the screen's choice; the lines here
+// are ones where it does.)
 TEST(GdiLines, PainterSetsTheSamePixelsAsTheSurface) {
   struct Line {
     int x0, y0, x1, y1;
@@ -278,6 +279,15 @@ TEST(GdiLines, PainterSetsTheSamePixelsAsTheSurface) {
       {10, 10, 10, 10},
       {5, 55, 2000000005, 800000055},
       {-1000000000, 30, 1000000000, 40},
+      // Slopes at which the stroke's ends, a hair inside the first pixel and the end pixel,
+      // decide whether the painter takes a pixel more or one less at either end.
+      {17, 60, 53, 59},
+      {2, 20, 1, 54},
+      {45, 42, 2, 34},
+      {9, 2, 17, 51},
+      {11, 27, 4, 19},
+      {14, 31, 1, 5},
+      {13, 57, 3, 52},
   };
   for (const Line& l : lines) {
     const ScreenAndPrinter drawn = DrawOnScreenAndPrinter(64, l.x0, l.y0, l.x1, l.y1);
