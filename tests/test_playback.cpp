@@ -36,20 +36,27 @@ Samples RestartedStream(const CKestView& playing, int nBlocks) {
   return stream;
 }
 
+void AddBytes(std::vector<char>& bytes, const void* p, std::size_t n) {
+  const char* c = static_cast<const char*>(p);
+  bytes.insert(bytes.end(), c, c + n);
+}
+
+// The bytes of the signal's state: the source phase and the section states.
+std::vector<char> SignalState(const CKestView& v) {
+  std::vector<char> bytes;
+  AddBytes(bytes, &v.m_dPhase, sizeof v.m_dPhase);
+  AddBytes(bytes, v.m_dStateX, sizeof v.m_dStateX);
+  AddBytes(bytes, v.m_dStateY, sizeof v.m_dStateY);
+  return bytes;
+}
+
 // The bytes of everything playback owns in a view, to see that nothing changed.
 std::vector<char> PlaybackState(const CKestView& v) {
-  std::vector<char> bytes;
-  auto add = [&bytes](const void* p, std::size_t n) {
-    const char* c = static_cast<const char*>(p);
-    bytes.insert(bytes.end(), c, c + n);
-  };
-  add(&v.m_dPhase, sizeof v.m_dPhase);
-  add(&v.m_bPlaying, sizeof v.m_bPlaying);
-  add(&v.m_hWaveOut, sizeof v.m_hWaveOut);
-  add(v.m_dStateX, sizeof v.m_dStateX);
-  add(v.m_dStateY, sizeof v.m_dStateY);
-  add(v.m_sWaveBuf, sizeof v.m_sWaveBuf);
-  add(v.m_WaveHdr, sizeof v.m_WaveHdr);
+  std::vector<char> bytes = SignalState(v);
+  AddBytes(bytes, &v.m_bPlaying, sizeof v.m_bPlaying);
+  AddBytes(bytes, &v.m_hWaveOut, sizeof v.m_hWaveOut);
+  AddBytes(bytes, v.m_sWaveBuf, sizeof v.m_sWaveBuf);
+  AddBytes(bytes, v.m_WaveHdr, sizeof v.m_WaveHdr);
   return bytes;
 }
 
@@ -203,7 +210,10 @@ TEST_F(PlaybackTest, OneCompletionRefillsOnlyTheFirstFinishedBlock) {
 TEST_F(PlaybackTest, RunStopRunPrimesFromPhaseZeroWhileTheSectionsRingOn) {
   Command(ID_RUN);
   ASSERT_TRUE(WaitForBlocks(0, 3));
+  // The stop keeps the source phase and the section states as the last refill left them.
+  const std::vector<char> signal = SignalState(*m_pView);
   Send(ID_STOP);
+  EXPECT_EQ(SignalState(*m_pView), signal);
   const Samples primed = RestartedStream(*m_pView, 2);
   ASSERT_NE(primed, NewViewStream(2)) << "the sections still ring";
 
