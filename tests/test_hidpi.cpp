@@ -1,20 +1,25 @@
 // The program on a screen of device-pixel ratio 2 beside one of ratio 1: client areas, surfaces
 // and scroll sizes in device pixels; every picture pixel for pixel that of a view twice as wide
 // at ratio 1, from the same logical points; moving between the screens; printing as wide as
-// the window shows.
+// the window shows; icons and toolbar images scaled by nearest neighbour.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <set>
 #include <vector>
 
 #include "app/MainFrm.h"
 #include "platform/framework/AfxRes.h"
+#include "platform/framework/Resources.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
@@ -70,6 +75,44 @@ CRect ClientRect(CKestView* view) {
   CRect client;
   view->GetClientRect(&client);
   return client;
+}
+
+// Transparent pixels are equal whatever colour they carry.
+bool SamePixel(QRgb a, QRgb b) { return a == b || (qAlpha(a) == 0 && qAlpha(b) == 0); }
+
+// Every pixel of the scaled image is the pixel of the picture that it enlarges.
+::testing::AssertionResult NearestBlocks(const QImage& scaled, const QImage& picture, int factor) {
+  if (scaled.size() != picture.size() * factor) {
+    return ::testing::AssertionFailure() << "size " << scaled.width() << "x" << scaled.height();
+  }
+  for (int y = 0; y < scaled.height(); ++y) {
+    for (int x = 0; x < scaled.width(); ++x) {
+      if (!SamePixel(scaled.pixel(x, y), picture.pixel(x / factor, y / factor))) {
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is blended";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Every pixel has a colour of the picture: no smoothing mixed two.
+::testing::AssertionResult ColoursOfThePicture(const QImage& scaled, const QImage& picture) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      colours.insert(qAlpha(p) == 0 ? 0u : p);
+    }
+  }
+  for (int y = 0; y < scaled.height(); ++y) {
+    for (int x = 0; x < scaled.width(); ++x) {
+      const QRgb p = scaled.pixel(x, y);
+      if (colours.count(qAlpha(p) == 0 ? 0u : p) == 0) {
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is blended";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 class HiDpiTest : public AppFixture {
@@ -199,6 +242,51 @@ TEST_F(HiDpiTest, PagePrintsAsWideAsTheWindowShows) {
       CanvasPicture::Page(page.width(), page.height(), 640, QPoint(margin, margin));
   expected.ResponseGrid();
   EXPECT_TRUE(SameImage(page, expected.Image()));
+}
+
+TEST_F(HiDpiTest, IconsAndToolbarImagesScaleByNearestNeighbour) {
+  ASSERT_TRUE(StartApp());
+  // The window icon: at a whole multiple of a picture's size it shows that picture enlarged,
+  // and the 32-pixel picture is the 16-pixel icon at ratio 2.
+  QImage icon16, icon32;
+  for (const char* const* xpm : AfxFindIcon(IDR_MAINFRAME)->images) {
+    const QImage picture(xpm);
+    (picture.width() == 16 ? icon16 : icon32) = picture;
+  }
+  ASSERT_FALSE(icon16.isNull() || icon32.isNull());
+  const QIcon windowIcon = MainFrame()->m_hWnd->windowIcon();
+  struct Case {
+    int size, ratio;
+    const QImage* picture;
+    int factor;
+  };
+  const Case cases[] = {{16, 1, &icon16, 1}, {16, 2, &icon32, 1}, {16, 3, &icon16, 3},
+                        {32, 1, &icon32, 1}, {32, 2, &icon32, 2}, {32, 3, &icon32, 3}};
+  for (const Case& c : cases) {
+    const QImage shown = windowIcon.pixmap(QSize(c.size, c.size), c.ratio).toImage();
+    EXPECT_TRUE(NearestBlocks(shown, *c.picture, c.factor)) << c.size << " at ratio " << c.ratio;
+  }
+  EXPECT_TRUE(ColoursOfThePicture(windowIcon.pixmap(QSize(16, 16), 1.5).toImage(), icon16));
+
+  // Each toolbar image, at whole and fractional ratios.
+  const ToolbarResource* toolbar = AfxFindToolbar(IDR_MAINFRAME);
+  const QImage strip(toolbar->bitmap);
+  const QSize size(toolbar->buttonWidth, toolbar->buttonHeight);
+  int image = 0;
+  for (QAction* action : MainFrame()->m_wndToolBar.ToolBar()->actions()) {
+    if (action->isSeparator()) continue;
+    const QImage picture = strip.copy(QRect(QPoint(image++ * size.width(), 0), size));
+    for (int ratio : {1, 2, 3}) {
+      EXPECT_TRUE(NearestBlocks(action->icon().pixmap(size, ratio).toImage(), picture, ratio))
+          << "image " << image << " at ratio " << ratio;
+    }
+    EXPECT_TRUE(ColoursOfThePicture(action->icon().pixmap(size, 1.5).toImage(), picture))
+        << "image " << image << " at ratio 1.5";
+  }
+  // A disabled button's image is the style's greyed picture, enlarged as sharply.
+  const QIcon cut = MainFrame()->m_wndToolBar.ToolBar()->actions()[4]->icon();
+  const QImage greyed = cut.pixmap(size, 1, QIcon::Disabled).toImage();
+  EXPECT_TRUE(NearestBlocks(cut.pixmap(size, 2, QIcon::Disabled).toImage(), greyed, 2));
 }
 
 }  // namespace
