@@ -113,7 +113,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
       bar->addSeparator();
       continue;
     }
-    QIcon icon = AfxPixelIcon(
+    const QIcon icon = AfxPixelIcon(
         {strip.copy(image * res->buttonWidth, 0, res->buttonWidth, res->buttonHeight)});
     ++image;
     QAction* action = bar->addAction(icon, QString());
