@@ -16,7 +16,7 @@ fail() {
 }
 
 if [ -z "${KEST_E2E_DISPLAY:-}" ] || [ -z "${KEST_E2E_SINK:-}" ]; then
-  [ "${KEST_E2E_REQUIRED:-0}" != 0 ] && fail "the test servers are not running (run through scripts/test.sh)"
+  [ "${KEST_E2E_REQUIRED:-0}" != 0 ] && fail "no test servers (run through scripts/test.sh)"
   echo "no test servers: KEST_E2E_DISPLAY or KEST_E2E_SINK is not set"
   exit 77
 fi
@@ -39,10 +39,10 @@ debs=("$work"/pack/kest_*.deb)
 deb=${debs[0]}
 
 # The dependencies are packages of this Debian, all present once setup.sh has run: installing
-# would add the package alone. The simulation takes no lock.
+# would add the package alone (again, where it is installed). The simulation takes no lock.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-apt-get -s install "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt refuses the package"; }
+apt-get -s install --reinstall "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt refuses the package"; }
 installs=$(grep '^Inst ' "$work/apt.log" | awk '{print $2}' | tr '\n' ' ')
 [ "$installs" = "kest " ] || fail "apt would install more than the package: $installs"
 # Packages are names in Depends, before any version or alternative.
@@ -90,11 +90,16 @@ for _ in $(seq 200); do
 done
 [ -n "$window" ] || fail "no main window within 20 s"
 
-# The package of every file that the program has mapped and that matches a pattern.
+# The packages of the files that the program has mapped and that match a pattern, once it has
+# mapped one (waiting up to 10 s); empty if it maps none.
 mapped_packages() {
-  { awk '{print $6}' "/proc/$pid/maps" | grep -E "$1" || true; } | sort -u | while read -r file; do
-    dpkg-query -S "$file" | cut -d: -f1
-  done | sort -u
+  local files=
+  for _ in $(seq 100); do
+    files=$(awk '{print $6}' "/proc/$pid/maps" | grep -E "$1" | sort -u) || true
+    [ -n "$files" ] && break
+    sleep 0.1
+  done
+  for file in $files; do dpkg-query -S "$file" | cut -d: -f1; done | sort -u
 }
 fonts=$(mapped_packages '\.(ttc|ttf|otf)$')
 [ -n "$fonts" ] || fail "the program opened no font file"
@@ -102,12 +107,7 @@ for p in $fonts; do depends_on "$p" || fail "draws with a font of $p, which it d
 
 # Run (Alt+R) plays through ALSA's default device to the test sound server.
 xdotool windowfocus --sync "$window" key alt+r
-plugins=
-for _ in $(seq 100); do
-  plugins=$(mapped_packages '/alsa-lib/.*\.so$')
-  [ -n "$plugins" ] && break
-  sleep 0.1
-done
+plugins=$(mapped_packages '/alsa-lib/.*\.so$')
 [ -n "$plugins" ] || fail "playing loaded no ALSA plugin"
 for p in $plugins; do depends_on "$p" || fail "plays through a plugin of $p, which it does not depend on"; done
 echo "fonts from: $fonts; sound through: $plugins"
