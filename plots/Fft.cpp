@@ -1,16 +1,14 @@
-// CKestView::ComputeFft: the 2048-point radix-2 decimation-in-time transform of the work arrays
-// in place, after removing the mean of the real parts, and the levels of bins 1 to 1999 in dB.
+// The transform and its levels. Twiddles come from cos and sin for every stage and k, not from
+// a table or a recurrence, so each one is as exact as the library makes it.
+#include "plots/Fft.h"
+
 #include <cmath>
 #include <utility>
 
 #include "engine/Numbers.h"
 #include "plots/BitReversal.h"
-#include "view/KestView.h"
 
-void CKestView::ComputeFft() {
-  double* re = m_dFftRe;
-  double* im = m_dFftIm;
-
+void TransformMeanFree(double* re, double* im) {
   double sum = 0.0;
   for (int n = 0; n < kFftSize; ++n) sum = re[n] + sum;
   const double mean = sum / 2048.0;
@@ -24,8 +22,6 @@ void CKestView::ComputeFft() {
     }
   }
 
-  // Twiddles come from cos and sin for every stage and k, not from a table or a recurrence,
-  // so each one is as exact as the library makes it.
   for (int half = 1; half < kFftSize; half = half * 2) {
     const int span = half * 2;
     for (int k = 0; k < half; ++k) {
@@ -43,12 +39,13 @@ void CKestView::ComputeFft() {
       }
     }
   }
+}
 
-  // A magnitude of 0 gives minus infinity, stored as 0 like every non-finite level.
-  m_sSpectrumDb[0] = 0;
+void StoreSpectrumLevels(const double* re, const double* im, short* levels) {
+  levels[0] = 0;
   for (int k = 1; k < kSpectrumBins; ++k) {
     const double magnitude = std::sqrt(im[k] * im[k] + re[k] * re[k]);
     const double level = std::log10(magnitude) * 20.0;
-    m_sSpectrumDb[k] = TruncateTo<short>(level);
+    levels[k] = TruncateTo<short>(level);
   }
 }
