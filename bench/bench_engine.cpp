@@ -13,6 +13,7 @@
 
 #include "engine/DirectForm.h"
 #include "engine/Numbers.h"
+#include "engine/ResonanceCascade.h"
 #include "engine/ResonanceSection.h"
 #include "engine/SineSource.h"
 #include "view/KestView.h"
@@ -57,9 +58,11 @@ struct BiquadCascade {
   std::vector<Biquad> stages;
   double phase = 0.0;
 
-  explicit BiquadCascade(const CKestView& view, int nSections) {
-    for (int k = 0; k < nSections; ++k) {
-      stages.emplace_back(ResonanceSection(view.m_dPointInvQ[k], view.m_dPointOmega[k]));
+  explicit BiquadCascade(CKestView& view) {
+    const ResonanceCascade cascade = SoundCascade(view.Points());
+    for (int nPoint = 1; nPoint <= kPoints; ++nPoint) {
+      if (const ResonanceSection* section = cascade.SectionOf(nPoint))
+        stages.emplace_back(*section);
     }
   }
 
@@ -94,7 +97,7 @@ BENCHMARK(BM_SynthesizeBlock)->Arg(1)->Arg(5);
 void BM_BiquadCascade(benchmark::State& state) {
   const int nSections = static_cast<int>(state.range(0));
   auto view = ViewWithSections(nSections);
-  BiquadCascade cascade(*view, nSections);
+  BiquadCascade cascade(*view);
 
   // Both compute the same signal; the biquads differ only by rounding.
   std::vector<short> ours(kBlock), theirs(kBlock);

@@ -23,3 +23,11 @@ struct PointArrays {
   double* stateX;    // point 1 first: first state value of the section
   double* stateY;    // point 1 first: second state value, the section's output
 };
+
+// The per-point arrays of a simulator that keeps them under CKestView's member names.
+template <class Simulator>
+PointArrays PointArraysOf(Simulator& s) {
+  return PointArrays{s.m_bPointEnable,   s.m_dPointFreq, s.m_dPointGainDb,
+                     s.m_dPointGain,     s.m_dPointInvQ, s.m_dPointOmega,
+                     s.m_dPointOmegaFft, s.m_dStateX,    s.m_dStateY};
+}

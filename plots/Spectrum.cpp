@@ -1,7 +1,6 @@
 // The spectrum command: the impulse response of the section cascade at 40960 samples per
 // second, 2048 samples through the FFT, and bins 0 to 1000 (0 to 20 kHz) in dB on the linear
 // grid, 0 dB on the centre line.
-#include "plots/Fft.h"
 #include "plots/LinearPlotFrame.h"
 #include "plots/PlotCanvas.h"
 #include "plots/SpectrumCurve.h"
@@ -11,11 +10,6 @@ void CKestView::OnFft() {
   SimulateImpulseResponse(Points(), m_dFftRe, m_dFftIm);
   ComputeFft();
   DrawSpectrum();
-}
-
-void CKestView::ComputeFft() {
-  TransformMeanFree(m_dFftRe, m_dFftIm);
-  StoreSpectrumLevels(m_dFftRe, m_dFftIm, m_sSpectrumDb);
 }
 
 void CKestView::DrawSpectrum() {

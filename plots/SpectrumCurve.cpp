@@ -2,7 +2,7 @@
 #include "plots/SpectrumCurve.h"
 
 #include "engine/ResonanceCascade.h"
-#include "plots/Fft.h"
+#include "plots/Fft2048.h"
 
 void SimulateImpulseResponse(const PointArrays& points, double* re, double* im) {
   ResonanceCascade cascade = SpectrumCascade(points);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plots/BitReversal.h"
-#include "plots/Fft.h"
+#include "plots/Fft2048.h"
 
 namespace {
 

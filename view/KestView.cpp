@@ -27,18 +27,11 @@ CKestView::CKestView()
       m_dRespDbPerRow(10.0),
       m_dPhase(0.0),
       m_bPlaying(0),
-      m_hWaveOut(nullptr),
-      m_dWaveFreq(kNewWindowSource.freq),
-      m_dWaveDuty(kNewWindowSource.duty),
-      m_dWaveRise(kNewWindowSource.rise),
-      m_dWaveFall(kNewWindowSource.fall) {
-  EnterNewWindowPoints(Points());
+      m_hWaveOut(nullptr) {
+  EnterNewWindow(*this);
 }
 
-PointArrays CKestView::Points() {
-  return PointArrays{m_bPointEnable, m_dPointFreq,     m_dPointGainDb, m_dPointGain, m_dPointInvQ,
-                     m_dPointOmega,  m_dPointOmegaFft, m_dStateX,      m_dStateY};
-}
+PointArrays CKestView::Points() { return PointArraysOf(*this); }
 
 // A playing view stops before its blocks and headers go, so the device never outlives them.
 CKestView::~CKestView() {

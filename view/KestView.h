@@ -15,7 +15,7 @@
 #include "platform/framework/Array.h"
 #include "platform/framework/ScrollView.h"
 #include "platform/waveout/WaveOut.h"
-#include "plots/Fft.h"
+#include "plots/Fft2048.h"
 
 class CKestView : public CScrollView {
   DECLARE_DYNCREATE(CKestView)
