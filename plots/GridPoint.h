@@ -10,4 +10,3 @@ struct GridPoint {
 };
 
 CPoint GridToCanvas(double x, double y);
-inline CPoint GridToCanvas(GridPoint p) { return GridToCanvas(p.x, p.y); }

@@ -77,7 +77,7 @@ class CKestView : public CScrollView {
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
-  // The per-point members, for the arithmetic of the engine and the plots.
+  // The per-point members as the arrays that the engine core works on, view/KestView.cpp.
   PointArrays Points();
 
   // Settings: the dialog, and the derivation of a point's coefficients (point 1 to 5).
