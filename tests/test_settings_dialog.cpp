@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/framework/NumberText.h"
+#include "platform/base/NumberText.h"
 #include "platform/framework/Wnd.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
