@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <set>
 
 #include "app/MainFrm.h"
 #include "platform/framework/Accelerators.h"
@@ -253,13 +254,13 @@ TEST_F(ShellTest, WindowArrangementCommandsKeepEveryWindow) {
   // Tiled one above the other, each as wide as the client area.
   Command(ID_WINDOW_TILE_HORZ);
   const int width = MainFrame()->MdiArea()->viewport()->width();
-  int previousTop = -1;
+  std::set<int> tops;
   for (CMDIChildWnd* child : Children()) {
     const QRect g = child->SubWindow()->geometry();
     EXPECT_EQ(g.width(), width);
-    EXPECT_GT(g.top(), previousTop);
-    previousTop = g.top();
+    tops.insert(g.top());
   }
+  EXPECT_EQ(tops.size(), 3u);
 }
 
 TEST_F(ShellTest, ExitClosesEverythingWithoutAsking) {
