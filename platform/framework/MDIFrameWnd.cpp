@@ -117,10 +117,16 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
-  CDocument* doc = GetActiveDocument();
+  CMDIChildWnd* child = MDIGetActive();
+  CDocument* doc = child != nullptr ? child->GetActiveDocument() : nullptr;
   std::string title = m_strTitle;
   if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE) && doc != nullptr) {
-    title += " - " + doc->GetTitle();
+    // A maximized document window has no title bar of its own: the frame names it instead.
+    if (child->SubWindow()->isMaximized()) {
+      title += " - [" + child->m_hWnd->windowTitle().toStdString() + "]";
+    } else {
+      title += " - " + doc->GetTitle();
+    }
   }
   SetWindowText(title.c_str());
 }
@@ -292,6 +298,9 @@ QWidget* CMDIChildWnd::CreateFrameWidget(CWnd*) {
   const int index = static_cast<int>(m_pMDIFrame->StackedWindows().size());
   m_pMDIFrame->MdiArea()->addSubWindow(sub);
   AfxSetUpSystemMenu(m_pMDIFrame, sub);
+  CMDIFrameWnd* frame = m_pMDIFrame;
+  QObject::connect(sub, &QMdiSubWindow::windowStateChanged, frame->Context(),
+                   [frame] { frame->OnUpdateFrameTitle(TRUE); });
   const QRect client = m_pMDIFrame->MDIClientRect();
   const MDICascadeLayout cascade(client.size(), CaptionHeight(sub));
   sub->setGeometry(QRect(client.topLeft() + cascade.Position(index), cascade.WindowSize()));
