@@ -1,17 +1,28 @@
 // The view's canvas on screen: the pixels a repaint leaves on the window surface for each plot
-// kind and client size, the replay of the stored polyline, scrolling, and repainting on demand.
+// kind and client size, the replay of the stored polyline, scrolling, repainting on demand,
+// and repainting what another window uncovers.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QExposeEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
+#include "app/MainFrm.h"
+#include "platform/framework/AfxRes.h"
 #include "platform/framework/ClientDC.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/gdi/WindowSurface.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/CanvasPicture.h"
+#include "view/KestCanvas.h"
 #include "view/KestView.h"
 
 namespace {
@@ -62,6 +73,44 @@ class CanvasTest : public AppFixture {
   static void StorePolyline(CKestView* view, std::initializer_list<CPoint> points) {
     view->m_ptPlot.RemoveAll();
     for (const CPoint& p : points) view->m_ptPlot.Add(p);
+  }
+
+  // The waveform's empty grid with the red centre line that its command draws outside a
+  // repaint, which a repaint turns back to the blue grid line at that height.
+  static void ShowCentreLine(CKestView* view) {
+    ShowLinearPlot(view, true);
+    StorePolyline(view, {});
+    Repaint(view);
+    CClientDC dc(view);
+    view->OnPrepareDC(&dc);
+    ApplyCanvasMapping(view, &dc);
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen* old = dc.SelectObject(&red);
+    dc.MoveTo(20, 320);
+    dc.LineTo(740, 320);
+    dc.SelectObject(old);
+  }
+  // That picture, repainted inside the region: the centre line is red only outside it.
+  static QImage CentreLineOutside(int w, int h, const QRegion& repainted) {
+    CanvasPicture grid(w, h);
+    grid.LinearGrid();
+    CanvasPicture red = grid;
+    red.Line(20, 320, 740, 320, kCanvasRed);
+    QImage image = red.Image();
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (repainted.contains(QPoint(x, y))) image.setPixel(x, y, grid.Image().pixel(x, y));
+      }
+    }
+    return image;
+  }
+  // A window's frame in the coordinates of the view's client area.
+  static QRect InClient(CKestView* view, const QWidget* window) {
+    const QRect frame = window->isWindow() ? window->frameGeometry() : window->geometry();
+    const QPoint topLeft =
+        window->isWindow() ? view->ClientWidget()->mapFromGlobal(frame.topLeft())
+                           : view->ClientWidget()->mapFrom(window->parentWidget(), frame.topLeft());
+    return {topLeft, frame.size()};
   }
 };
 
@@ -345,6 +394,102 @@ TEST_F(CanvasTest, ScreenShowsTheSurface) {
       view->ClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_TRUE(SameImage(screen, SurfaceImage(view)));
   EXPECT_EQ(screen.pixel(320, 310), kCanvasRed);
+}
+
+TEST_F(CanvasTest, WindowOfTheProgramThatClosesRepaintsWhatItCovered) {
+  CKestView* view = StartView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ResizeClient(view, 640, 320));
+  ShowCentreLine(view);
+  const QImage drawn = SurfaceImage(view);
+  ASSERT_TRUE(SameImage(drawn, CentreLineOutside(640, 320, {})));
+  // A dialog over the middle of the centre line; showing it paints nothing.
+  QDialog dialog(MainFrame()->m_hWnd);
+  dialog.setGeometry(QRect(view->ClientWidget()->mapToGlobal(QPoint(200, 100)), QSize(150, 90)));
+  dialog.show();
+  ProcessEvents();
+  EXPECT_TRUE(SameImage(SurfaceImage(view), drawn));
+  const QRect covered = InClient(view, &dialog);
+  // Moved, it uncovers a part; closed, the rest.
+  dialog.move(dialog.pos() + QPoint(100, 0));
+  ProcessEvents();
+  EXPECT_TRUE(SameImage(SurfaceImage(view),
+                        CentreLineOutside(640, 320, QRegion(covered) - InClient(view, &dialog))));
+  const QRect moved = InClient(view, &dialog);
+  dialog.hide();
+  ProcessEvents();
+  EXPECT_FALSE(view->Surface()->NeedsPaint());
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, QRegion(covered) + moved)));
+}
+
+TEST_F(CanvasTest, DocumentWindowsUncoverEachOther) {
+  CKestView* view = StartView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ResizeClient(view, 640, 320));
+  ShowCentreLine(view);
+  Command(ID_FILE_NEW);
+  QWidget* other = MainFrame()->MDIGetActive()->SubWindow();
+  ASSERT_NE(ActiveView(), view);
+  const QRect covered = InClient(view, other) & QRect(0, 0, 640, 320);
+  ASSERT_FALSE(covered.isEmpty());
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, {})));
+  // The window on top minimized, what it covered shows again.
+  static_cast<QMdiSubWindow*>(other)->showMinimized();
+  ProcessEvents();
+  const QRegion icon = InClient(view, other);
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, QRegion(covered) - icon)));
+  // A minimized window restored is painted whole.
+  ShowCentreLine(view);
+  Children()[0]->SubWindow()->showMinimized();
+  ProcessEvents();
+  Children()[0]->SubWindow()->showNormal();
+  ProcessEvents();
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, QRect(0, 0, 640, 320))));
+}
+
+TEST_F(CanvasTest, ExposureByAnotherProgramRepaintsThatPartOnly) {
+  CKestView* view = StartView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ResizeClient(view, 640, 320));
+  ShowCentreLine(view);
+  // What the window system reports when another program's window goes: window coordinates.
+  QWidget* window = view->ClientWidget()->window();
+  const QRect part(300, 120, 80, 60);
+  QExposeEvent expose(QRegion(part.translated(view->ClientWidget()->mapTo(window, QPoint()))));
+  QCoreApplication::sendEvent(window->windowHandle(), &expose);
+  ProcessEvents();
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, part)));
+}
+
+TEST_F(CanvasTest, MenusAndTooltipsPutBackWhatTheyCovered) {
+  CKestView* view = StartView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ResizeClient(view, 640, 320));
+  ShowCentreLine(view);
+  const QImage drawn = SurfaceImage(view);
+  QWidget* window = view->ClientWidget()->window();
+  QMenu menu;
+  menu.addAction(QStringLiteral("an item"));
+  menu.addAction(QStringLiteral("another item"));
+  QLabel tip(QStringLiteral("a tooltip"), nullptr, Qt::ToolTip);
+  for (QWidget* popup : std::initializer_list<QWidget*>{&menu, &tip}) {
+    popup->move(view->ClientWidget()->mapToGlobal(QPoint(250, 130)));
+    popup->show();
+    ProcessEvents();
+    const QRect covered = InClient(view, popup);
+    popup->hide();
+    // The window system reports the part the popup covered as exposed.
+    QExposeEvent expose(QRegion(covered.translated(view->ClientWidget()->mapTo(window, QPoint()))));
+    QCoreApplication::sendEvent(window->windowHandle(), &expose);
+    ProcessEvents();
+    EXPECT_TRUE(SameImage(SurfaceImage(view), drawn)) << popup->metaObject()->className();
+    // A later exposure there is another window's, and repaints.
+    QCoreApplication::sendEvent(window->windowHandle(), &expose);
+    ProcessEvents();
+    EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, covered)))
+        << popup->metaObject()->className();
+    ShowCentreLine(view);
+  }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ bool ClipSegment(long double* x0, long double* y0, long double* x1, long double*
 
 }  // namespace
 
-void SurfaceTarget::Reset(WindowSurface* pSurface, const QRect& clip) {
+void SurfaceTarget::Reset(WindowSurface* pSurface, const QRegion& clip) {
   m_pSurface = pSurface;
   m_clip = clip.intersected(QRect(0, 0, pSurface->Width(), pSurface->Height()));
   m_drawn = QRect();
@@ -69,8 +69,14 @@ void SurfaceTarget::Reset(WindowSurface* pSurface, const QRect& clip) {
 
 void SurfaceTarget::DrawLine(long long ax, long long ay, long long bx, long long by, COLORREF c) {
   if (m_clip.isEmpty() || (ax == bx && ay == by)) return;
-  QImage& image = m_pSurface->Image();
   const QRgb rgb = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+  // The rectangles of a region do not overlap: no pixel is set twice.
+  for (const QRect& clip : m_clip) DrawLineIn(clip, ax, ay, bx, by, rgb);
+}
+
+void SurfaceTarget::DrawLineIn(const QRect& clip, long long ax, long long ay, long long bx,
+                               long long by, QRgb rgb) {
+  QImage& image = m_pSurface->Image();
   const long long dx = bx - ax;
   const long long dy = by - ay;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -81,10 +87,10 @@ void SurfaceTarget::DrawLine(long long ax, long long ay, long long bx, long long
   const long long b0 = xMajor ? ay : ax;
   const long long da = a1 - a0;
   const long long db = xMajor ? dy : dx;
-  const long long lo = xMajor ? m_clip.left() : m_clip.top();
-  const long long hi = xMajor ? m_clip.right() : m_clip.bottom();
-  const long long minorLo = xMajor ? m_clip.top() : m_clip.left();
-  const long long minorHi = xMajor ? m_clip.bottom() : m_clip.right();
+  const long long lo = xMajor ? clip.left() : clip.top();
+  const long long hi = xMajor ? clip.right() : clip.bottom();
+  const long long minorLo = xMajor ? clip.top() : clip.left();
+  const long long minorHi = xMajor ? clip.bottom() : clip.right();
   const long long step = da > 0 ? 1 : -1;
   long long first = a0;
   long long last = a1 - step;
@@ -165,7 +171,7 @@ CDC::CDC() = default;
 
 CDC::~CDC() { m_surfaceTarget.Flush(); }
 
-void CDC::AttachSurface(WindowSurface* pSurface, const QRect& clip) {
+void CDC::AttachSurface(WindowSurface* pSurface, const QRegion& clip) {
   m_surfaceTarget.Reset(pSurface, clip);
   m_pTarget = &m_surfaceTarget;
   m_bPrinting = FALSE;

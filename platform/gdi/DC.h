@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
+#include <QRgb>
 
 #include "platform/base/Geometry.h"
 #include "platform/gdi/Pen.h"
@@ -27,17 +29,21 @@ class DrawTarget {
   virtual void DrawLine(long long ax, long long ay, long long bx, long long by, COLORREF c) = 0;
 };
 
-// Rasterises lines straight into a window surface's pixels, clipped to a rectangle.
+// Rasterises lines straight into a window surface's pixels, clipped to a region.
 class SurfaceTarget : public DrawTarget {
  public:
-  void Reset(WindowSurface* pSurface, const QRect& clip);
+  void Reset(WindowSurface* pSurface, const QRegion& clip);
   void DrawLine(long long ax, long long ay, long long bx, long long by, COLORREF c) override;
   // Reports the drawn area to the surface, so that it reaches the screen.
   void Flush();
 
  private:
+  // The pixels of the line that lie in one rectangle of the clip.
+  void DrawLineIn(const QRect& clip, long long ax, long long ay, long long bx, long long by,
+                  QRgb rgb);
+
   WindowSurface* m_pSurface = nullptr;
-  QRect m_clip;
+  QRegion m_clip;
   QRect m_drawn;
 };
 
@@ -59,7 +65,7 @@ class CDC : public CObject {
   CDC& operator=(const CDC&) = delete;
 
   // Draws on a surface, clipped to clip (surface coordinates), or on a painter.
-  void AttachSurface(WindowSurface* pSurface, const QRect& clip);
+  void AttachSurface(WindowSurface* pSurface, const QRegion& clip);
   void AttachPainter(QPainter* pPainter, BOOL bPrinting, int logPixelsX, int logPixelsY);
   BOOL IsPrinting() const { return m_bPrinting; }
 
