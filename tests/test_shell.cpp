@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -91,6 +93,28 @@ TEST_F(ShellTest, ToolbarAndStatusBarAreBuiltFromTheirResources) {
   EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_CAPS), 2);
   EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_NUM), 3);
   EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_SCRL), 4);
+}
+
+TEST_F(ShellTest, MenusDrawEveryCharacterInTheInterfaceFont) {
+  ASSERT_TRUE(StartApp());
+  // The half-width katakana of the menus among them: no glyph comes from another font.
+  const QFont font = MainFrame()->MenuBar()->Bar()->font();
+  EXPECT_EQ(QFontInfo(font).family().toStdString(), "IPAPGothic");
+  const QFontMetrics metrics(font);
+  std::vector<QAction*> actions;
+  for (QAction* a : MainFrame()->MenuBar()->Bar()->actions()) {
+    actions.push_back(a);
+    if (a->menu() != nullptr) {
+      for (QAction* item : a->menu()->actions()) actions.push_back(item);
+    }
+  }
+  ASSERT_GT(actions.size(), 30u);
+  for (QAction* a : actions) {
+    for (char32_t c : a->text().toUcs4()) {
+      EXPECT_TRUE(metrics.inFontUcs4(c))
+          << a->text().toStdString() << " U+" << std::hex << static_cast<unsigned>(c);
+    }
+  }
 }
 
 TEST_F(ShellTest, MenuBarFollowsTheActiveDocumentWindow) {
