@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds Kest with warnings as errors and runs every test:
-# once as built, once with AddressSanitizer and UndefinedBehaviorSanitizer; the playback tests
-# also with ThreadSanitizer. The end-to-end tests get their own X server (Xvfb) and sound
+# the engine core alone first, without Qt and ALSA; then everything once as built, once with
+# AddressSanitizer and UndefinedBehaviorSanitizer; the playback tests also with ThreadSanitizer. The end-to-end tests get their own X server (Xvfb) and sound
 # server (PulseAudio with a null sink).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
+
+# The engine core on its own: configured without looking for Qt or ALSA, built, its tests run.
+bash scripts/build.sh build-core -DKEST_WERROR=ON -DKEST_CORE_ONLY=ON
+(cd build-core && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 
 source scripts/test-env.sh
 start_test_servers

@@ -1,6 +1,7 @@
 // CKestView::OnSettings: the settings dialog over the view's parameters. On OK the enable
 // flags and the source settings are stored, and each enabled point's frequency and gain with
 // its derived coefficients; a disabled point keeps what it had. Nothing is redrawn.
+#include "settings/PointDerivation.h"
 #include "settings/SettingsDlg.h"
 #include "view/KestView.h"
 
@@ -25,12 +26,7 @@ void CKestView::OnSettings() {
   if (dlg.DoModal() != IDOK) return;
 
   for (int nPoint = 1; nPoint <= kPoints; ++nPoint) {
-    m_bPointEnable[P5First(nPoint)] = *enables[nPoint - 1];
-    if (m_bPointEnable[P5First(nPoint)] == 1) {
-      m_dPointFreq[P5First(nPoint)] = *freqs[nPoint - 1];
-      m_dPointGainDb[P5First(nPoint)] = *gains[nPoint - 1];
-      DerivePoint(nPoint);
-    }
+    AcceptPoint(Points(), nPoint, *enables[nPoint - 1], *freqs[nPoint - 1], *gains[nPoint - 1]);
   }
   m_dWaveFreq = dlg.m_dWaveFreq;
   m_dWaveDuty = dlg.m_dWaveDuty;

@@ -22,7 +22,6 @@
 #include "platform/gdi/WindowSurface.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/CanvasPicture.h"
-#include "view/KestCanvas.h"
 #include "view/KestView.h"
 
 namespace {
@@ -32,25 +31,6 @@ class CanvasTest : public AppFixture {
   CKestView* StartView() {
     if (!StartApp()) return nullptr;
     return ActiveView();
-  }
-
-  // Resizes the view's child frame until the widget (the client area or the view window)
-  // has the given size.
-  static ::testing::AssertionResult ResizeUntil(CKestView* view, QWidget* widget, int w, int h) {
-    QWidget* frame = view->GetParentFrame()->m_hWnd;
-    for (int i = 0; i < 4 && widget->size() != QSize(w, h); ++i) {
-      frame->resize(frame->size() + QSize(w, h) - widget->size());
-      ProcessEvents();
-    }
-    if (widget->size() == QSize(w, h)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "size " << widget->width() << "x" << widget->height() << ", wanted " << w << "x" << h;
-  }
-  static ::testing::AssertionResult ResizeClient(CKestView* view, int w, int h) {
-    return ResizeUntil(view, view->ClientWidget(), w, h);
-  }
-  static ::testing::AssertionResult ResizeViewWindow(CKestView* view, int w, int h) {
-    return ResizeUntil(view, view->m_hWnd, w, h);
   }
 
   static QImage SurfaceImage(CKestView* view) { return view->Surface()->Image().copy(); }
@@ -75,35 +55,6 @@ class CanvasTest : public AppFixture {
     for (const CPoint& p : points) view->m_ptPlot.Add(p);
   }
 
-  // The waveform's empty grid with the red centre line that its command draws outside a
-  // repaint, which a repaint turns back to the blue grid line at that height.
-  static void ShowCentreLine(CKestView* view) {
-    ShowLinearPlot(view, true);
-    StorePolyline(view, {});
-    Repaint(view);
-    CClientDC dc(view);
-    view->OnPrepareDC(&dc);
-    ApplyCanvasMapping(view, &dc);
-    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
-    CPen* old = dc.SelectObject(&red);
-    dc.MoveTo(20, 320);
-    dc.LineTo(740, 320);
-    dc.SelectObject(old);
-  }
-  // That picture, repainted inside the region: the centre line is red only outside it.
-  static QImage CentreLineOutside(int w, int h, const QRegion& repainted) {
-    CanvasPicture grid(w, h);
-    grid.LinearGrid();
-    CanvasPicture red = grid;
-    red.Line(20, 320, 740, 320, kCanvasRed);
-    QImage image = red.Image();
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        if (repainted.contains(QPoint(x, y))) image.setPixel(x, y, grid.Image().pixel(x, y));
-      }
-    }
-    return image;
-  }
   // A window's frame in the coordinates of the view's client area.
   static QRect InClient(CKestView* view, const QWidget* window) {
     const QRect frame = window->isWindow() ? window->frameGeometry() : window->geometry();
@@ -400,9 +351,9 @@ TEST_F(CanvasTest, WindowOfTheProgramThatClosesRepaintsWhatItCovered) {
   CKestView* view = StartView();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(ResizeClient(view, 640, 320));
-  ShowCentreLine(view);
+  ShowWaveformCentreLine(view);
   const QImage drawn = SurfaceImage(view);
-  ASSERT_TRUE(SameImage(drawn, CentreLineOutside(640, 320, {})));
+  ASSERT_TRUE(SameImage(drawn, CentreLinePicture(640, 320, {})));
   // A dialog over the middle of the centre line; showing it paints nothing.
   QDialog dialog(MainFrame()->m_hWnd);
   dialog.setGeometry(QRect(view->ClientWidget()->mapToGlobal(QPoint(200, 100)), QSize(150, 90)));
@@ -414,58 +365,58 @@ TEST_F(CanvasTest, WindowOfTheProgramThatClosesRepaintsWhatItCovered) {
   dialog.move(dialog.pos() + QPoint(100, 0));
   ProcessEvents();
   EXPECT_TRUE(SameImage(SurfaceImage(view),
-                        CentreLineOutside(640, 320, QRegion(covered) - InClient(view, &dialog))));
+                        CentreLinePicture(640, 320, QRegion(covered) - InClient(view, &dialog))));
   const QRect moved = InClient(view, &dialog);
   dialog.hide();
   ProcessEvents();
   EXPECT_FALSE(view->Surface()->NeedsPaint());
-  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, QRegion(covered) + moved)));
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, QRegion(covered) + moved)));
 }
 
 TEST_F(CanvasTest, DocumentWindowsUncoverEachOther) {
   CKestView* view = StartView();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(ResizeClient(view, 640, 320));
-  ShowCentreLine(view);
+  ShowWaveformCentreLine(view);
   Command(ID_FILE_NEW);
   QWidget* other = MainFrame()->MDIGetActive()->SubWindow();
   ASSERT_NE(ActiveView(), view);
   const QRect covered = InClient(view, other) & QRect(0, 0, 640, 320);
   ASSERT_FALSE(covered.isEmpty());
-  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, {})));
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, {})));
   // The window on top minimized, what it covered shows again.
   static_cast<QMdiSubWindow*>(other)->showMinimized();
   ProcessEvents();
   const QRegion icon = InClient(view, other);
-  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, QRegion(covered) - icon)));
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, QRegion(covered) - icon)));
   // A minimized window restored is painted whole.
-  ShowCentreLine(view);
+  ShowWaveformCentreLine(view);
   Children()[0]->SubWindow()->showMinimized();
   ProcessEvents();
   Children()[0]->SubWindow()->showNormal();
   ProcessEvents();
-  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, QRect(0, 0, 640, 320))));
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, QRect(0, 0, 640, 320))));
 }
 
 TEST_F(CanvasTest, ExposureByAnotherProgramRepaintsThatPartOnly) {
   CKestView* view = StartView();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(ResizeClient(view, 640, 320));
-  ShowCentreLine(view);
+  ShowWaveformCentreLine(view);
   // What the window system reports when another program's window goes: window coordinates.
   QWidget* window = view->ClientWidget()->window();
   const QRect part(300, 120, 80, 60);
   QExposeEvent expose(QRegion(part.translated(view->ClientWidget()->mapTo(window, QPoint()))));
   QCoreApplication::sendEvent(window->windowHandle(), &expose);
   ProcessEvents();
-  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, part)));
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, part)));
 }
 
 TEST_F(CanvasTest, MenusAndTooltipsPutBackWhatTheyCovered) {
   CKestView* view = StartView();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(ResizeClient(view, 640, 320));
-  ShowCentreLine(view);
+  ShowWaveformCentreLine(view);
   const QImage drawn = SurfaceImage(view);
   QWidget* window = view->ClientWidget()->window();
   QMenu menu;
@@ -486,9 +437,9 @@ TEST_F(CanvasTest, MenusAndTooltipsPutBackWhatTheyCovered) {
     // A later exposure there is another window's, and repaints.
     QCoreApplication::sendEvent(window->windowHandle(), &expose);
     ProcessEvents();
-    EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLineOutside(640, 320, covered)))
+    EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, covered)))
         << popup->metaObject()->className();
-    ShowCentreLine(view);
+    ShowWaveformCentreLine(view);
   }
 }
 

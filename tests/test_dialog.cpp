@@ -18,7 +18,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/MainFrm.h"
-#include "platform/framework/NumberText.h"
+#include "platform/base/NumberText.h"
 #include "platform/framework/Resources.h"
 #include "res/resource.h"
 #include "settings/SettingsDlg.h"

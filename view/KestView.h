@@ -9,23 +9,26 @@
 // m_dPointFreq hold point 5 first. Index them with P1First() and P5First().
 #pragma once
 
+#include "engine/BlockSynthesis.h"
+#include "engine/Points.h"
 #include "platform/base/Geometry.h"
 #include "platform/framework/Array.h"
 #include "platform/framework/ScrollView.h"
 #include "platform/waveout/WaveOut.h"
+#include "plots/Fft2048.h"
 
 class CKestView : public CScrollView {
   DECLARE_DYNCREATE(CKestView)
  public:
-  static constexpr int kPoints = 5;
-  static constexpr int kBlockSamples = 4000;
-  static constexpr int kFftSize = 2048;
-  static constexpr int kSpectrumBins = 2000;
+  static constexpr int kPoints = ::kPoints;
+  static constexpr int kBlockSamples = ::kBlockSamples;
+  static constexpr int kFftSize = ::kFftSize;
+  static constexpr int kSpectrumBins = ::kSpectrumBins;
 
   // Array index of point n (1 to 5) in an array that holds point 1 first.
-  static constexpr int P1First(int nPoint) { return nPoint - 1; }
+  static constexpr int P1First(int nPoint) { return ::P1First(nPoint); }
   // Array index of point n (1 to 5) in an array that holds point 5 first.
-  static constexpr int P5First(int nPoint) { return kPoints - nPoint; }
+  static constexpr int P5First(int nPoint) { return ::P5First(nPoint); }
 
   CKestView();
   ~CKestView() override;
@@ -73,6 +76,9 @@ class CKestView : public CScrollView {
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+  // The per-point members as the arrays that the engine core works on, view/KestView.cpp.
+  PointArrays Points();
 
   // Settings: the dialog, and the derivation of a point's coefficients (point 1 to 5).
   void OnSettings();

@@ -175,9 +175,10 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
 
 QRect CMDIFrameWnd::MDIClientRect() const {
   if (m_pMdiArea == nullptr) return {};
-  if (m_pMdiArea->isVisible()) return m_pMdiArea->viewport()->rect();
-  // Before the main window shows, its layout has not given the client area a size yet.
+  // The layout may lag behind: before the main window first shows, and after a maximized
+  // window has given its buttons in the menu bar back.
   if (QLayout* layout = m_hWnd->layout()) layout->activate();
+  if (m_pMdiArea->isVisible()) return m_pMdiArea->viewport()->rect();
   return QRect(QPoint(), m_pMdiArea->contentsRect().size());
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/framework/DevicePixels.h"
 #include "platform/framework/Wnd.h"
 #include "platform/gdi/WindowSurface.h"
 
@@ -96,7 +97,7 @@ void Uncovering::Update() {
     const QRegion shown = ShownPart(client);
     const QRegion uncovered = shown - t.shown;
     t.shown = shown;
-    if (!uncovered.isEmpty()) surface->Invalidate(uncovered, true);
+    if (!uncovered.isEmpty()) surface->Invalidate(AfxDeviceRegion(client, uncovered), true);
   }
 }
 
@@ -150,7 +151,7 @@ void Uncovering::Exposed(QObject* window, const QRegion& region) {
       if (exposed.intersects(saved)) consumed += s.global;
       exposed -= saved;
     }
-    if (!exposed.isEmpty()) surface->Invalidate(exposed, true);
+    if (!exposed.isEmpty()) surface->Invalidate(AfxDeviceRegion(client, exposed), true);
   }
   // A menu's pixels come back once; a later exposure there is another window's.
   std::erase_if(m_savedBits,

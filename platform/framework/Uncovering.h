@@ -34,7 +34,7 @@ class Uncovering : public QObject {
 
   struct Tracked {
     CWnd* wnd;
-    QRegion shown;  // the part of the client area that showed at the last look
+    QRegion shown;  // the part of the client area that showed at the last look, logical pixels
   };
   // A menu or tooltip that closed: the exposure that follows is put back from saved pixels.
   struct SavedBits {
