@@ -61,17 +61,28 @@ bool ClipSegment(long double* x0, long double* y0, long double* x1, long double*
 
 }  // namespace
 
-void SurfaceTarget::Reset(WindowSurface* pSurface, const QRegion& clip) {
+void SurfaceTarget::Reset(WindowSurface* pSurface, const QRect& clip) {
   m_pSurface = pSurface;
-  m_clip = clip.intersected(QRect(0, 0, pSurface->Width(), pSurface->Height()));
+  m_clipBounds = clip.intersected(QRect(0, 0, pSurface->Width(), pSurface->Height()));
+  m_clipRects.clear();
   m_drawn = QRect();
 }
 
+void SurfaceTarget::Reset(WindowSurface* pSurface, const QRegion& clip) {
+  const QRegion region = clip.intersected(QRect(0, 0, pSurface->Width(), pSurface->Height()));
+  Reset(pSurface, region.boundingRect());
+  if (region.rectCount() > 1) m_clipRects.assign(region.begin(), region.end());
+}
+
 void SurfaceTarget::DrawLine(long long ax, long long ay, long long bx, long long by, COLORREF c) {
-  if (m_clip.isEmpty() || (ax == bx && ay == by)) return;
+  if (m_clipBounds.isEmpty() || (ax == bx && ay == by)) return;
   const QRgb rgb = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+  if (m_clipRects.empty()) {
+    DrawLineIn(m_clipBounds, ax, ay, bx, by, rgb);
+    return;
+  }
   // The rectangles of a region do not overlap: no pixel is set twice.
-  for (const QRect& clip : m_clip) DrawLineIn(clip, ax, ay, bx, by, rgb);
+  for (const QRect& clip : m_clipRects) DrawLineIn(clip, ax, ay, bx, by, rgb);
 }
 
 void SurfaceTarget::DrawLineIn(const QRect& clip, long long ax, long long ay, long long bx,
@@ -171,8 +182,17 @@ CDC::CDC() = default;
 
 CDC::~CDC() { m_surfaceTarget.Flush(); }
 
+void CDC::AttachSurface(WindowSurface* pSurface, const QRect& clip) {
+  m_surfaceTarget.Reset(pSurface, clip);
+  UseSurface();
+}
+
 void CDC::AttachSurface(WindowSurface* pSurface, const QRegion& clip) {
   m_surfaceTarget.Reset(pSurface, clip);
+  UseSurface();
+}
+
+void CDC::UseSurface() {
   m_pTarget = &m_surfaceTarget;
   m_bPrinting = FALSE;
 }
