@@ -55,6 +55,13 @@ class CanvasTest : public AppFixture {
     for (const CPoint& p : points) view->m_ptPlot.Add(p);
   }
 
+  // A view 640 x 320 with the waveform's grid and its centre line drawn outside a repaint.
+  CKestView* StartWithCentreLine() {
+    CKestView* view = StartView();
+    if (view == nullptr || !ResizeClient(view, 640, 320)) return nullptr;
+    ShowWaveformCentreLine(view);
+    return view;
+  }
   // A window's frame in the coordinates of the view's client area.
   static QRect InClient(CKestView* view, const QWidget* window) {
     const QRect frame = window->isWindow() ? window->frameGeometry() : window->geometry();
@@ -348,10 +355,8 @@ TEST_F(CanvasTest, ScreenShowsTheSurface) {
 }
 
 TEST_F(CanvasTest, WindowOfTheProgramThatClosesRepaintsWhatItCovered) {
-  CKestView* view = StartView();
+  CKestView* view = StartWithCentreLine();
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(ResizeClient(view, 640, 320));
-  ShowWaveformCentreLine(view);
   const QImage drawn = SurfaceImage(view);
   ASSERT_TRUE(SameImage(drawn, CentreLinePicture(640, 320, {})));
   // A dialog over the middle of the centre line; showing it paints nothing.
@@ -374,10 +379,8 @@ TEST_F(CanvasTest, WindowOfTheProgramThatClosesRepaintsWhatItCovered) {
 }
 
 TEST_F(CanvasTest, DocumentWindowsUncoverEachOther) {
-  CKestView* view = StartView();
+  CKestView* view = StartWithCentreLine();
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(ResizeClient(view, 640, 320));
-  ShowWaveformCentreLine(view);
   Command(ID_FILE_NEW);
   QWidget* other = MainFrame()->MDIGetActive()->SubWindow();
   ASSERT_NE(ActiveView(), view);
@@ -399,10 +402,8 @@ TEST_F(CanvasTest, DocumentWindowsUncoverEachOther) {
 }
 
 TEST_F(CanvasTest, ExposureByAnotherProgramRepaintsThatPartOnly) {
-  CKestView* view = StartView();
+  CKestView* view = StartWithCentreLine();
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(ResizeClient(view, 640, 320));
-  ShowWaveformCentreLine(view);
   // What the window system reports when another program's window goes: window coordinates.
   QWidget* window = view->ClientWidget()->window();
   const QRect part(300, 120, 80, 60);
@@ -413,10 +414,8 @@ TEST_F(CanvasTest, ExposureByAnotherProgramRepaintsThatPartOnly) {
 }
 
 TEST_F(CanvasTest, MenusAndTooltipsPutBackWhatTheyCovered) {
-  CKestView* view = StartView();
+  CKestView* view = StartWithCentreLine();
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(ResizeClient(view, 640, 320));
-  ShowWaveformCentreLine(view);
   const QImage drawn = SurfaceImage(view);
   QWidget* window = view->ClientWidget()->window();
   QMenu menu;
