@@ -252,9 +252,14 @@ TEST_F(MdiTest, ControlF4ClosesAndControlF6GoesThroughTheWindows) {
     EXPECT_EQ(ActiveTitle(), s.active)
         << QKeySequence(s.key | s.modifiers).toString().toStdString();
   }
+  // Ctrl+F4 closes the active window; the one below it in the stack becomes active, not the
+  // one active before it (Kest2).
+  Key(Qt::Key_F6, Qt::ControlModifier);
+  ASSERT_EQ(StackFromTop(), (std::vector<std::string>{"Kest1", "Kest4", "Kest3", "Kest2"}));
   Key(Qt::Key_F4, Qt::ControlModifier);
   ASSERT_EQ(Children().size(), 3u);
-  for (CMDIChildWnd* child : Children()) EXPECT_NE(Title(Sub(child)), "Kest2");
+  for (CMDIChildWnd* child : Children()) EXPECT_NE(Title(Sub(child)), "Kest1");
+  EXPECT_EQ(ActiveTitle(), "Kest4");
   // Alt+- drops down the active window's system menu.
   Key(Qt::Key_Minus, Qt::AltModifier);
   QMenu* menu = Sub(MainFrame()->MDIGetActive())->systemMenu();

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -339,8 +340,19 @@ BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 
 BOOL CMDIChildWnd::DestroyWindow() {
   CMDIFrameWnd* frame = m_pMDIFrame;
+  // The active window's place goes to the one below it in the stack, not to the one that
+  // was active before it, as Qt would have it.
+  QPointer<QMdiSubWindow> next;
+  if (frame != nullptr && frame->MDIGetActive() == this) {
+    const std::vector<QMdiSubWindow*> windows = frame->StackedWindows();
+    const auto at = std::find(windows.begin(), windows.end(), SubWindow());
+    if (at != windows.end() && at != windows.begin()) next = *(at - 1);
+  }
   if (!CFrameWnd::DestroyWindow()) return FALSE;
-  // This object is gone now; the main frame picks the next active window.
-  if (frame != nullptr) frame->OnChildActivationChanged();
+  // This object is gone now; the main frame shows the next active window.
+  if (frame != nullptr) {
+    if (next != nullptr) frame->MdiArea()->setActiveSubWindow(next);
+    frame->OnChildActivationChanged();
+  }
   return TRUE;
 }
