@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/MainFrm.h"
@@ -176,6 +177,22 @@ TEST_F(MdiTest, ArrangeIconsLinesUpMinimizedWindowsAlongTheBottom) {
   }
   EXPECT_EQ(positions, (std::vector<QPoint>{{0, y}, {icon.width(), y}, {2 * icon.width(), y}}));
   EXPECT_EQ(Sub(Children()[3])->geometry(), CascadeIn(AreaSize(), TitleBar(Children()[3])).At(3));
+}
+
+TEST_F(MdiTest, WindowMovedPastTheEdgeIsReachedWithTheScrollBars) {
+  ASSERT_TRUE(StartApp());
+  EXPECT_FALSE(Area()->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(Area()->verticalScrollBar()->isVisible());
+  QMdiSubWindow* sub = Sub(Children()[0]);
+  sub->move(AreaSize().width() - 100, AreaSize().height() - 50);
+  ProcessEvents();
+  ASSERT_TRUE(Area()->horizontalScrollBar()->isVisible());
+  ASSERT_TRUE(Area()->verticalScrollBar()->isVisible());
+  // Scrolled to the end, the whole window shows.
+  Area()->horizontalScrollBar()->setValue(Area()->horizontalScrollBar()->maximum());
+  Area()->verticalScrollBar()->setValue(Area()->verticalScrollBar()->maximum());
+  ProcessEvents();
+  EXPECT_TRUE(Area()->viewport()->rect().contains(sub->geometry())) << sub->geometry().x();
 }
 
 TEST_F(MdiTest, SystemMenuHoldsThePlatformsItemsWithTheirPrompts) {

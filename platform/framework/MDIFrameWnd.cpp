@@ -51,6 +51,9 @@ BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT* lpcs, CCreateContext* pContext) 
   m_pMdiArea = new QMdiArea(window);
   m_pMdiArea->setObjectName(QStringLiteral("mdiclient"));
   m_pMdiArea->setBackground(QColor(128, 128, 128));
+  // A document window moved partly out of the client area stays within reach.
+  m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   window->setCentralWidget(m_pMdiArea);
   QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, Context(),
                    [this](QMdiSubWindow*) { OnChildActivationChanged(); });
@@ -179,7 +182,7 @@ QRect CMDIFrameWnd::MDIClientRect() const {
   // The layout may lag behind: before the main window first shows, and after a maximized
   // window has given its buttons in the menu bar back.
   if (QLayout* layout = m_hWnd->layout()) layout->activate();
-  if (m_pMdiArea->isVisible()) return m_pMdiArea->viewport()->rect();
+  // Without the scroll bars, which a window placed inside the area does not need.
   return QRect(QPoint(), m_pMdiArea->contentsRect().size());
 }
 

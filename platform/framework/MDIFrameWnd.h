@@ -35,7 +35,7 @@ class CMDIFrameWnd : public CFrameWnd {
   void MDICascade();
   void MDITile();
   void MDIIconArrange();
-  // The client area's rectangle, also before the main window first shows.
+  // The client area's rectangle without scroll bars, also before the main window first shows.
   QRect MDIClientRect() const;
   // The document windows that are not hidden, from the bottom of the stack to the top.
   std::vector<QMdiSubWindow*> StackedWindows() const;
