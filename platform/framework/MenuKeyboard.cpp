@@ -143,8 +143,12 @@ bool MenuKeyboard::eventFilter(QObject* watched, QEvent* event) {
       return false;
     case QEvent::MouseButtonPress:
       m_altAlone = false;
+      // A click elsewhere than on the bar and its menus leaves the bar.
+      if (watched != m_pBar && qobject_cast<QMenu*>(watched) == nullptr) {
+        if (HighlightedBarCommand() != nullptr) m_pBar->setActiveAction(nullptr);
+        m_menuMode = false;
+      }
       EndCycle();
-      if (watched != m_pBar && HighlightedBarCommand() != nullptr) LeaveMenuBar();
       return false;
     default:
       return false;
@@ -181,7 +185,8 @@ bool MenuKeyboard::OnKey(QKeyEvent* key) {
       return true;
     }
     // Any other key leaves the bar and counts as it would without it.
-    if (m_cycle.empty()) LeaveMenuBar();
+    EndCycle();
+    LeaveMenuBar();
   }
   if (!m_cycle.empty()) {
     const bool escape = key->key() == Qt::Key_Escape;
