@@ -28,6 +28,14 @@ enum FrameworkString {
   kIdsButtonCancel,
   kIdsButtonYes,
   kIdsButtonNo,
+  // The platform's system menu of a document window.
+  kIdsSysRestore,
+  kIdsSysMove,
+  kIdsSysSize,
+  kIdsSysMinimize,
+  kIdsSysMaximize,
+  kIdsSysClose,
+  kIdsSysNextWindow,
 };
 
 // The text with %1 and %2 replaced by the arguments.

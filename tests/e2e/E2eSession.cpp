@@ -139,7 +139,7 @@ bool E2eSession::WaitUntil(const std::function<bool()>& condition, int timeoutMs
   return true;
 }
 
-QStringList E2eSession::VisibleWindows(const QString& namePattern) {
+QStringList E2eSession::MatchingWindows(const QString& namePattern) {
   // --all: without it xdotool takes a window that meets any one of the conditions.
   const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
                                QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
@@ -151,7 +151,7 @@ QString E2eSession::WaitForWindow(const QString& namePattern, int timeoutMs) {
   QStringList ids;
   WaitUntil(
       [&] {
-        ids = VisibleWindows(namePattern);
+        ids = MatchingWindows(namePattern);
         return !ids.isEmpty();
       },
       timeoutMs);
@@ -159,7 +159,17 @@ QString E2eSession::WaitForWindow(const QString& namePattern, int timeoutMs) {
 }
 
 bool E2eSession::WaitForWindowGone(const QString& namePattern, int timeoutMs) {
-  return WaitUntil([&] { return VisibleWindows(namePattern).isEmpty(); }, timeoutMs);
+  return WaitUntil([&] { return MatchingWindows(namePattern).isEmpty(); }, timeoutMs);
+}
+
+QStringList E2eSession::VisibleWindows() {
+  const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--pid"), QString::number(Pid()), QString()});
+  return ids.isEmpty() ? QStringList() : ids.split('\n');
+}
+
+QString E2eSession::WindowName(const QString& windowId) {
+  return Xdotool({QStringLiteral("getwindowname"), windowId});
 }
 
 QRect E2eSession::WindowGeometry(const QString& windowId) {

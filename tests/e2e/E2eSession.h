@@ -69,6 +69,9 @@ class E2eSession {
   QString WaitForWindow(const QString& namePattern, int timeoutMs = 10000);
   // Waits until no visible window of the program matches; false if one still does.
   bool WaitForWindowGone(const QString& namePattern, int timeoutMs = 10000);
+  // The ids of the program's windows that show now (menus among them, which have no name).
+  QStringList VisibleWindows();
+  QString WindowName(const QString& windowId);
   QRect WindowGeometry(const QString& windowId);
   void Focus(const QString& windowId);
 
@@ -91,7 +94,7 @@ class E2eSession {
   static QString Xdotool(const QStringList& args, int timeoutMs = 10000);
   bool Launch(const QString& program, const QStringList& args);
   // The ids of the program's visible windows whose name matches, newest last.
-  QStringList VisibleWindows(const QString& namePattern);
+  QStringList MatchingWindows(const QString& namePattern);
 
   QTemporaryDir m_config;
   std::unique_ptr<QProcess> m_process;
