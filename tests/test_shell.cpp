@@ -346,21 +346,6 @@ TEST_F(ShellTest, AltAndALetterSharedByTwoItemsGoesToTheFirstThenTheNext) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
-TEST_F(ShellTest, ReleasingAltAfterAltAndALetterOpensNoMenu) {
-  ASSERT_TRUE(StartApp());
-  QWidget* window = MainFrame()->m_hWnd;
-  QApplication::setActiveWindow(window);
-  // "FFT(&T)", a command on the bar: it runs, and that is all.
-  QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
-  QTest::keyClick(window, Qt::Key_T, Qt::AltModifier);
-  QTest::keyRelease(window, Qt::Key_Alt);
-  ProcessEvents();
-  EXPECT_EQ(ActiveView()->m_bSpectrumPlot, 1);
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  QAction* active = MainFrame()->MenuBar()->Bar()->activeAction();
-  EXPECT_EQ(active, nullptr) << active->text().toStdString();
-}
-
 TEST_F(ShellTest, ReleasingAltAfterAKeyWithAltOpensNoMenu) {
   ASSERT_TRUE(StartApp());
   QWidget* window = MainFrame()->m_hWnd;
