@@ -151,8 +151,6 @@ RenderOptions ParseCommandLine(const std::vector<std::string>& args) {
 
   if (operands.size() > 1) throw UsageError("more than one settings file: " + operands[1]);
   if (!operands.empty()) options.settings = operands[0];
-  if (options.settings.empty() && options.Outputs().empty())
-    throw UsageError("nothing to do: name an output, or a settings file to check");
 
   if (given.blocks && given.seconds) throw UsageError("--blocks and --seconds together");
   if (options.wav.empty() && (given.blocks || given.seconds)) {
@@ -169,6 +167,9 @@ RenderOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (!given.plot) throw UsageError("--png needs --plot response, waveform or spectrum");
     options.plot = PlotOf(*given.plot);
     if (given.width) options.width = WidthOf(*given.width);
+  }
+  if (options.settings.empty() && options.Outputs().empty()) {
+    throw UsageError("nothing to do: name an output, or a settings file to check");
   }
   CheckDistinct(options.Outputs());
   return options;

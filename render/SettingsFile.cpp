@@ -117,22 +117,19 @@ class Reader {
  public:
   explicit Reader(SettingsText& out) : m_out(out) {}
 
-  void Line(int nLine, std::string_view raw) {
+  // False once the file shows it is not text: nothing after that is read.
+  bool Line(int nLine, std::string_view raw) {
     m_nLine = nLine;
-    if (!IsUtf8(raw)) return Error("not UTF-8 text");
-    if (HasControlCharacter(raw)) return Error("holds a control character; not text");
-    const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == ';' || line.front() == '#') return;
-    if (line.front() == '[') return Header(line);
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos) {
-      return Error(Quoted(line) + ": neither a [Section] header nor a Key=value line");
+    if (!IsUtf8(raw)) {
+      Error("not UTF-8 text: not a settings file");
+      return false;
     }
-    const std::string_view key = Trim(line.substr(0, eq));
-    std::string_view value = line.substr(eq + 1);
-    value = Trim(value.substr(0, value.find_first_of(";#")));
-    if (key.empty()) return Error(Quoted(line) + ": no key before '='");
-    Entry(key, value);
+    if (HasControlCharacter(raw)) {
+      Error("a control character: not a settings file");
+      return false;
+    }
+    Statement(Trim(raw));
+    return true;
   }
 
   void End() {
@@ -151,6 +148,20 @@ class Reader {
 
  private:
   void Error(std::string text) { m_out.errors.push_back({m_nLine, std::move(text)}); }
+
+  void Statement(std::string_view line) {
+    if (line.empty() || line.front() == ';' || line.front() == '#') return;
+    if (line.front() == '[') return Header(line);
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      return Error(Quoted(line) + ": neither a [Section] header nor a Key=value line");
+    }
+    const std::string_view key = Trim(line.substr(0, eq));
+    std::string_view value = line.substr(eq + 1);
+    value = Trim(value.substr(0, value.find_first_of(";#")));
+    if (key.empty()) return Error(Quoted(line) + ": no key before '='");
+    Entry(key, value);
+  }
 
   void Header(std::string_view line) {
     m_nSection = std::nullopt;
@@ -234,8 +245,7 @@ SettingsText ReadSettingsText(std::string_view text) {
     const auto end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    reader.Line(nLine++, line);
-    if (end == std::string_view::npos) break;
+    if (!reader.Line(nLine++, line) || end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
   reader.End();

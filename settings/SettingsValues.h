@@ -14,6 +14,8 @@ struct SettingsValues {
   double waveDuty;         // percent
   double waveRise;         // percent
   double waveFall;         // percent
+
+  bool operator==(const SettingsValues&) const = default;
 };
 
 // What the dialog shows for a simulator that keeps its values under CKestView's member names:
