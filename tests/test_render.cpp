@@ -17,6 +17,7 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/CanvasPicture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/PlotPolyline.h"
 #include "tests/support/ReferenceStream.h"
 #include "tests/support/RenderProcess.h"
 #include "tests/support/WaveSinks.h"
@@ -87,24 +88,6 @@ void EnterInDialog(DialogDriver& d, const Settings& s) {
   if (s.waveFreq) d.Type(IDC_WAVE_FREQ, QString::fromUtf8(s.waveFreq));
   if (s.duty) d.Type(IDC_DUTY, QString::fromUtf8(s.duty));
   d.Click(IDOK);
-}
-
-using Plot = std::vector<CPoint>;
-
-Plot PlotOf(const CKestView* view) {
-  Plot plot;
-  for (INT_PTR i = 0; i < view->m_ptPlot.GetSize(); ++i) plot.push_back(view->m_ptPlot[i]);
-  return plot;
-}
-
-// The curve point of the n-th value of a plot: the end of the segment that leads to it.
-CPoint Nth(const Plot& plot, std::size_t n) { return n == 0 ? plot[0] : plot[2 * n - 1]; }
-
-std::vector<double> SweepFrequencies() {
-  std::vector<double> f;
-  for (int hz = 100; hz < 1000; hz += 10) f.push_back(hz);
-  for (int hz = 1000; hz <= 10000; hz += 100) f.push_back(hz);
-  return f;
 }
 
 QByteArray Le32(quint32 v) {
@@ -243,7 +226,7 @@ TEST_F(RenderTest, TheTablesAreWhatTheViewHoldsAfterEachCommand) {
     Plot plot = PlotOf(view);
     const std::vector<double> freqs = SweepFrequencies();
     ASSERT_EQ(response.rows.size(), freqs.size());
-    for (std::size_t i = 0; i < freqs.size(); ++i) {
+    for (int i = 0; i < static_cast<int>(freqs.size()); ++i) {
       const std::vector<double>& r = response.rows[i];
       EXPECT_EQ(r[0], freqs[i]);
       EXPECT_EQ(CPoint(static_cast<int>(r[2]), static_cast<int>(r[3])), Nth(plot, i)) << r[0];
