@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk
   xvfb xdotool imagemagick poppler-utils
   pulseaudio pulseaudio-utils
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -23,25 +23,6 @@ class CanvasTest : public AppFixture {
     return ActiveView();
   }
 
-  // Resizes the view's child frame until the widget (the client area or the view window)
-  // has the given size.
-  static ::testing::AssertionResult ResizeUntil(CKestView* view, QWidget* widget, int w, int h) {
-    QWidget* frame = view->GetParentFrame()->m_hWnd;
-    for (int i = 0; i < 4 && widget->size() != QSize(w, h); ++i) {
-      frame->resize(frame->size() + QSize(w, h) - widget->size());
-      ProcessEvents();
-    }
-    if (widget->size() == QSize(w, h)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "size " << widget->width() << "x" << widget->height() << ", wanted " << w << "x" << h;
-  }
-  static ::testing::AssertionResult ResizeClient(CKestView* view, int w, int h) {
-    return ResizeUntil(view, view->ClientWidget(), w, h);
-  }
-  static ::testing::AssertionResult ResizeViewWindow(CKestView* view, int w, int h) {
-    return ResizeUntil(view, view->m_hWnd, w, h);
-  }
-
   static QImage SurfaceImage(CKestView* view) { return view->Surface()->Image().copy(); }
   static QImage Repaint(CKestView* view) {
     view->Invalidate(TRUE);

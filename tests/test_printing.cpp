@@ -9,7 +9,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -23,12 +22,12 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/CanvasPicture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/PdfPages.h"
 #include "view/KestView.h"
 
 namespace {
 
 // The page margin: half an inch, 48 pixels at the screen's 96 dots per inch.
-constexpr double kMarginPoints = 36.0;
 constexpr int kMarginPixels = 48;
 
 class PrintingTest : public AppFixture {
@@ -52,40 +51,6 @@ class PrintingTest : public AppFixture {
   }
 
   QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
-
-  // The application's printer, printing to a PDF file on A4 with half-inch margins.
-  static QPrinter* UsePdfPrinter(const QString& file, QPageLayout::Orientation orientation) {
-    QPrinter* printer = AfxGetApp()->Printer();
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(file);
-    printer->setCopyCount(1);
-    printer->setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), orientation,
-        QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point));
-    return printer;
-  }
-
-  // The pages of a PDF file and its first page at 96 dots per inch, without smoothing.
-  int PageCount(const QString& pdf) const {
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!info.waitForFinished(30000)) return -1;
-    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
-      if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-  }
-  QImage RenderFirstPage(const QString& pdf) const {
-    const QString prefix = Path("page");
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-aa"),
-                  QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
-                  QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                  QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix});
-    if (!render.waitForFinished(30000) || render.exitCode() != 0) return {};
-    return QImage(prefix + QStringLiteral(".ppm")).convertToFormat(QImage::Format_RGB32);
-  }
 
   // The page a view of this client width prints: its canvas at the top left of the
   // printable area, at one printer unit per window pixel.
@@ -122,8 +87,8 @@ TEST_F(PrintingTest, DirectPrintPutsTheWindowsPictureOnThePage) {
     UsePdfPrinter(pdf, c.orientation);
     Command(ID_FILE_PRINT_DIRECT);
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(PageCount(pdf), 1);
-    const QImage page = RenderFirstPage(pdf);
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const QImage page = RenderPdfPage(pdf, 96);
     ASSERT_FALSE(page.isNull());
     CanvasPicture expected = ExpectedPage(page, c.width);
     if (c.wavePlot) {
@@ -144,7 +109,7 @@ TEST_F(PrintingTest, FileGetsEveryCopy) {
   const QString pdf = Path("copies.pdf");
   UsePdfPrinter(pdf, QPageLayout::Portrait)->setCopyCount(3);
   Command(ID_FILE_PRINT_DIRECT);
-  EXPECT_EQ(PageCount(pdf), 3);
+  EXPECT_EQ(PdfPageCount(pdf), 3);
 }
 
 TEST_F(PrintingTest, PrintDialogPrintsWhereTheUserChose) {
@@ -161,7 +126,7 @@ TEST_F(PrintingTest, PrintDialogPrintsWhereTheUserChose) {
   });
   Command(ID_FILE_PRINT);
   EXPECT_TRUE(asked);
-  const QImage page = RenderFirstPage(pdf);
+  const QImage page = RenderPdfPage(pdf, 96);
   ASSERT_FALSE(page.isNull());
   CanvasPicture expected = ExpectedPage(page, 640);
   expected.ResponseGrid();
@@ -242,7 +207,7 @@ TEST_F(PrintingTest, PrintButtonOfThePreviewPrints) {
   });
   Command(ID_FILE_PRINT_PREVIEW);
   EXPECT_TRUE(printed);
-  EXPECT_EQ(PageCount(pdf), 1);
+  EXPECT_EQ(PdfPageCount(pdf), 1);
 }
 
 TEST_F(PrintingTest, PrintSetupChangesThePrinterThatPrintingUses) {
@@ -263,7 +228,7 @@ TEST_F(PrintingTest, PrintSetupChangesThePrinterThatPrintingUses) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
   Command(ID_FILE_PRINT_DIRECT);
-  const QImage page = RenderFirstPage(pdf);
+  const QImage page = RenderPdfPage(pdf, 96);
   EXPECT_GT(page.width(), page.height());
 }
 

@@ -3,7 +3,6 @@
 // window surface of a view of the same width, and the biquads of its coefficient file
 // reproduce the sound.
 #include <QImage>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "app/MainFrm.h"
-#include "platform/framework/MDIFrameWnd.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
@@ -162,18 +160,6 @@ class RenderTest : public AppFixture {
       Command(ID_SETTINGS);
     }
     return view;
-  }
-
-  // Resizes the active child window until its view's client area has this size.
-  ::testing::AssertionResult SetClientSize(CKestView* view, int width, int height) {
-    QMdiSubWindow* sub = MainFrame()->MDIGetActive()->SubWindow();
-    QWidget* client = view->ClientWidget();
-    for (int i = 0; i < 4 && client->size() != QSize(width, height); ++i) {
-      sub->resize(sub->size() + QSize(width, height) - client->size());
-      ProcessEvents();
-    }
-    if (client->size() == QSize(width, height)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "client " << client->width() << "x" << client->height();
   }
 
   QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -332,7 +318,7 @@ TEST_F(RenderTest, ThePictureIsTheWindowSurfaceOfAViewOfTheSameWidth) {
 
     CKestView* view = WindowWith(*c.settings);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(SetClientSize(view, c.width, height));
+    ASSERT_TRUE(ResizeClient(view, c.width, height));
     Command(c.command);
     EXPECT_TRUE(SameImage(png.convertToFormat(QImage::Format_RGB32), view->Surface()->Image()));
   }

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
@@ -14,6 +13,7 @@
 
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/PixelIcon.h"
 #include "platform/framework/Resources.h"
 
 namespace {
@@ -103,7 +103,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
   const ToolbarResource* res = AfxFindToolbar(nIDResource);
   QToolBar* bar = ToolBar();
   if (res == nullptr || bar == nullptr || res->bitmap == nullptr) return FALSE;
-  const QPixmap strip(res->bitmap);
+  const QImage strip(res->bitmap);
   if (strip.isNull()) return FALSE;
   bar->setIconSize(QSize(res->buttonWidth, res->buttonHeight));
   m_buttons = res->items;
@@ -113,10 +113,10 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
       bar->addSeparator();
       continue;
     }
-    const QPixmap icon =
-        strip.copy(image * res->buttonWidth, 0, res->buttonWidth, res->buttonHeight);
+    const QIcon icon = AfxPixelIcon(
+        {strip.copy(image * res->buttonWidth, 0, res->buttonWidth, res->buttonHeight)});
     ++image;
-    QAction* action = bar->addAction(QIcon(icon), QString());
+    QAction* action = bar->addAction(icon, QString());
     action->setData(id);
     QObject::connect(action, &QAction::triggered, Context(), [this, id] {
       if (m_pFrame != nullptr) m_pFrame->SendMessage(WM_COMMAND, id);

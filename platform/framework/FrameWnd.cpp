@@ -4,11 +4,12 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMainWindow>
-#include <QPixmap>
+#include <utility>
 
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/PixelIcon.h"
 #include "platform/framework/Resources.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
@@ -29,11 +30,11 @@ CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd() = default;
 
 QIcon AfxLoadIcon(UINT nID) {
-  QIcon icon;
-  if (const IconResource* res = AfxFindIcon(nID)) {
-    for (const char* const* xpm : res->images) icon.addPixmap(QPixmap(xpm));
-  }
-  return icon;
+  const IconResource* res = AfxFindIcon(nID);
+  if (res == nullptr || res->images.empty()) return QIcon();
+  std::vector<QImage> images;
+  for (const char* const* xpm : res->images) images.emplace_back(xpm);
+  return AfxPixelIcon(std::move(images));
 }
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/framework/DevicePixels.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/gdi/WindowSurface.h"
 
@@ -104,7 +105,7 @@ void CWnd::Attach(QWidget* pWidget, QWidget* pClient, BOOL bPaints) {
       if (client) client->update();
     });
     m_pClient->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_pSurface->Resize(m_pClient->width(), m_pClient->height());
+    m_pSurface->Resize(ClientSize().width(), ClientSize().height());
   }
   QObject::connect(pWidget, &QObject::destroyed, m_pBridge.get(), [this] {
     // The widget went with its parent: the window ends here too.
@@ -218,8 +219,13 @@ QObject* CWnd::Context() const { return m_pBridge.get(); }
 QWidget* CWnd::ClientWidget() const { return m_pClient.data(); }
 
 void CWnd::GetClientRect(LPRECT lpRect) const {
+  const QSize size = ClientSize();
+  *lpRect = RECT{0, 0, size.width(), size.height()};
+}
+
+QSize CWnd::ClientSize() const {
   const QWidget* c = ClientWidget();
-  *lpRect = RECT{0, 0, c ? c->width() : 0, c ? c->height() : 0};
+  return c ? AfxDevicePixels(c, c->size()) : QSize(0, 0);
 }
 
 void CWnd::Invalidate(BOOL bErase) {
@@ -238,8 +244,8 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
         QRect(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1)),
         bErase != FALSE);
   } else if (QWidget* c = ClientWidget()) {
-    c->update(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
-              lpRect->bottom - lpRect->top);
+    c->update(AfxLogicalRect(c, QRect(QPoint(lpRect->left, lpRect->top),
+                                      QPoint(lpRect->right - 1, lpRect->bottom - 1))));
   }
 }
 
@@ -251,16 +257,24 @@ void CWnd::UpdateWindow() {
 }
 
 void CWnd::HandlePaintEvent() {
+  // A window moved to a screen of another scale factor keeps its logical size and gets no
+  // resize event; its first paint there finds the surface the wrong size.
+  if (m_pSurface->Image().size() != ClientSize()) HandleResize();
   UpdateWindow();
   if (!m_pSurface || !m_pClient) return;
   m_pSurface->TakeScreenDirty();
+  // One surface pixel on one device pixel: the logical target is the surface's size divided
+  // by the scale factor, and nothing is resampled.
+  const QImage& image = m_pSurface->Image();
   QPainter painter(m_pClient);
-  painter.drawImage(0, 0, m_pSurface->Image());
+  painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image.size()) / m_pClient->devicePixelRatio()),
+                    image);
 }
 
 void CWnd::HandleResize() {
-  m_pSurface->Resize(m_pClient->width(), m_pClient->height());
-  SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(m_pClient->width(), m_pClient->height()));
+  const QSize size = ClientSize();
+  m_pSurface->Resize(size.width(), size.height());
+  SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.width(), size.height()));
 }
 
 BOOL CWnd::ShowWindow(int nCmdShow) {

@@ -9,6 +9,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/framework/CmdTarget.h"
 
+class QSize;
 class QWidget;
 class CDataExchange;
 class CFrameWnd;
@@ -81,6 +82,8 @@ class CWnd : public CCmdTarget {
 
  private:
   friend class WndEventBridge;
+  // The client area's size in device pixels.
+  QSize ClientSize() const;
   void HandlePaintEvent();
   void HandleResize();
   void Detach();

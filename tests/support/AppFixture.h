@@ -10,6 +10,7 @@
 class CKestView;
 class CMainFrame;
 class CMDIChildWnd;
+class QWidget;
 
 // A message box during a test fails it, unless the test expects boxes (ExpectMessageBoxes).
 void InstallUnexpectedMessageBoxHook();
@@ -43,4 +44,9 @@ class AppFixture : public ::testing::Test {
   CKestView* ViewOf(CMDIChildWnd* child) const;
   // Sends a command to the main frame as a menu choice would.
   void Command(unsigned id);
+
+  // Resizes the view's child frame until the view's client area, or its whole window, has
+  // this size in logical pixels.
+  static ::testing::AssertionResult ResizeClient(CKestView* view, int w, int h);
+  static ::testing::AssertionResult ResizeViewWindow(CKestView* view, int w, int h);
 };
