@@ -4,7 +4,8 @@
 # desktop entry and metainfo validate and name the icon that it installs, at every hicolor size
 # and without a blurred pixel; unpacked into a temporary root, the renderer draws off screen and
 # the program starts from PATH on the test X server, and the fonts it draws with and the ALSA
-# plugin it plays through come from packages that it depends on. Exits 77 (skipped) without the test servers, unless required.
+# plugin it plays through come from packages that it depends on. Exits 77 (skipped) without the
+# test servers, unless required.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 id=$2
