@@ -14,9 +14,11 @@
 
 namespace {
 
-// The scroll sizes of a view: a client area lower than this has a scroll bar, which changes
-// nothing drawn at the scroll position of a new view, the origin.
-constexpr int kScrollHeight = 100;
+// The lowest client area the picture is taken from. A view's scroll size is 100 x 100, so a
+// narrower client area has a horizontal scroll bar; from this height on no vertical one comes
+// and goes with it. Rows below the picture's change nothing in it: the canvas follows the
+// width alone, and a new view stays scrolled to its origin.
+constexpr int kMinClientHeight = 200;
 
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
   // Qt's warnings about the offscreen platform mean nothing to a user of a command.
@@ -77,7 +79,7 @@ std::string DrawPlotPicture(const SettingsValues& values, PlotKind plot, int wid
   AcceptSettings(*view, values);
   const int height = width * 300 / 640;
   view->m_hWnd->show();
-  if (!SizeClientArea(view, QSize(width, std::max(height, kScrollHeight)))) {
+  if (!SizeClientArea(view, QSize(width, std::max(height, kMinClientHeight)))) {
     view->DestroyWindow();
     throw std::runtime_error("cannot give the view a client area " + std::to_string(width) +
                              " pixels wide");

@@ -201,7 +201,7 @@ Outputs (any together; - writes to standard output):
                           b0,b1,b2,a1,a2 (the direct-form biquad at 44100 Hz, a0 = 1)
   --png FILE              the picture of a view after a plot command, with
     --plot KIND           response, waveform or spectrum
-    --width W             client width in pixels, 3 to 16384 (default 640); the picture is
+    --width W             client width in pixels, 3 to 8192 (default 640); the picture is
                           W x W*300/640
   --help, --version
 

@@ -9,9 +9,9 @@
 #include "plots/PlotCanvas.h"
 
 // The narrowest and widest pictures: below 3 pixels the canvas is 0 pixels high, and the
-// widest keeps the picture within a few hundred megabytes.
+// widest, 8192 x 3840, keeps the memory for drawing it within half a gigabyte.
 inline constexpr int kMinPictureWidth = 3;
-inline constexpr int kMaxPictureWidth = 16384;
+inline constexpr int kMaxPictureWidth = 8192;
 inline constexpr int kDefaultPictureWidth = 640;
 
 struct RenderOptions {

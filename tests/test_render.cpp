@@ -305,6 +305,7 @@ TEST_F(RenderTest, ThePictureIsTheWindowSurfaceOfAViewOfTheSameWidth) {
       {&kTwoMorePoints, "waveform", ID_WAVEFORM, 1000},
       {&kFiveSections, "spectrum", ID_FFT, 760},
       {&kPointOneOff, "response", ID_FREQ_RESPONSE, 150},
+      {&kFiveSections, "waveform", ID_WAVEFORM, 99},
       {&kTwoMorePoints, "spectrum", ID_FFT, 213},
       {&kPointAt0Hz, "waveform", ID_WAVEFORM, 333},
   };

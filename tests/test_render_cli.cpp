@@ -93,7 +93,7 @@ TEST_F(RenderCliTest, ACommandLineThatMakesNoSenseIsAUsageError) {
       {{"--png", "p.png", "--plot", "bars"}, "--plot bars"},
       {{"--png", "p.png", "--plot", "response", "--width", "0"}, "--width 0"},
       {{"--png", "p.png", "--plot", "response", "--width", "2"}, "--width 2"},
-      {{"--png", "p.png", "--plot", "response", "--width", "99999"}, "--width 99999"},
+      {{"--png", "p.png", "--plot", "response", "--width", "8193"}, "--width 8193"},
       {{"--png", "p.png", "--plot", "response", "--width", "12px"}, "--width 12px"},
       {{"--wav", "s.wav"}, "--wav needs --blocks or --seconds"},
       {{"--wav", "s.wav", "--blocks", "1", "--seconds", "1"}, "--blocks and --seconds"},
@@ -198,6 +198,17 @@ TEST_F(RenderCliTest, RunsWithoutADisplayASoundServerOrAHome) {
   EXPECT_EQ(QImage(Out("p.png")).size(), QSize(640, 300));
   EXPECT_EQ(QFileInfo(Out("s.wav")).size(), 44 + 2 * 2 * 4000);
   EXPECT_EQ(Written().size(), 6);
+
+  // A display to draw on and a scaled desktop change nothing: one device pixel per pixel.
+  QProcessEnvironment desktop = bare;
+  desktop.insert("DISPLAY", ":404");
+  desktop.insert("QT_QPA_PLATFORM", "xcb");
+  desktop.insert("QT_SCALE_FACTOR", "2");
+  desktop.insert("QT_SCREEN_SCALE_FACTORS", "1.5");
+  const RenderRun scaled =
+      RunKestRender({"--png", Out("scaled.png"), "--plot", "spectrum"}, {}, desktop);
+  ASSERT_EQ(scaled.exitCode, 0) << scaled.err.toStdString();
+  EXPECT_EQ(ReadBytes(Out("scaled.png")), ReadBytes(Out("p.png")));
 }
 
 TEST_F(RenderCliTest, AnInterruptedRenderLeavesNoFile) {
