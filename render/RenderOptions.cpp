@@ -191,7 +191,7 @@ dialog takes them on OK; every key is optional and what is missing keeps a new w
   Duty=50           0 to 100 (%); Rise and Fall likewise
 
 Outputs (any together; - writes to standard output):
-  --wav FILE              the sound that Run plays, PCM 16-bit mono 44100 Hz, with
+  --wav FILE              the sound that 実行(&R) plays, PCM 16-bit mono 44100 Hz, with
     --blocks N            its first N blocks of 4000 samples, or
     --seconds S           S seconds, rounded up to whole blocks
   --response FILE.csv     frequency_hz,level_db,x,y
