@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/gdi/WindowSurface.h"
