@@ -302,8 +302,8 @@ TEST(GdiSurface, PaintDCErasesAndDrawsOnlyThePendingArea) {
   EXPECT_FALSE(surface.NeedsPaint());
   surface.Invalidate(QRect(10, 10, 5, 5), true);
   ASSERT_TRUE(surface.NeedsPaint());
-  const QRect paint = surface.BeginPaint();
-  EXPECT_EQ(paint, QRect(10, 10, 5, 5));
+  const QRegion paint = surface.BeginPaint();
+  EXPECT_EQ(paint, QRegion(10, 10, 5, 5));
   EXPECT_FALSE(surface.NeedsPaint());
   // Erased to white inside, untouched outside.
   EXPECT_EQ(surface.Image().pixel(12, 12), kWhite);
@@ -318,6 +318,34 @@ TEST(GdiSurface, PaintDCErasesAndDrawsOnlyThePendingArea) {
   EXPECT_EQ(surface.Image().pixel(14, 12), qRgb(0, 0, 255));
   EXPECT_EQ(surface.Image().pixel(9, 12), qRgb(0, 255, 0));
   EXPECT_EQ(surface.Image().pixel(15, 12), qRgb(0, 255, 0));
+}
+
+TEST(GdiSurface, PaintOfTwoInvalidAreasTouchesNothingBetweenThem) {
+  WindowSurface surface(nullptr);
+  surface.Resize(40, 30);
+  surface.BeginPaint();
+  surface.Image().fill(qRgb(0, 255, 0));
+  // An L of two rectangles, as a window that uncovers a corner leaves it.
+  const QRegion l = QRegion(0, 0, 40, 5) + QRegion(30, 5, 10, 25);
+  surface.Invalidate(QRect(0, 0, 40, 5), true);
+  surface.Invalidate(QRect(30, 5, 10, 25), true);
+  const QRegion paint = surface.BeginPaint();
+  EXPECT_EQ(paint, l);
+  CDC dc;
+  dc.AttachSurface(&surface, paint);
+  CPen pen(PS_SOLID, 1, kBlue);
+  dc.SelectObject(&pen);
+  for (int y = 0; y < 30; y += 3) {
+    dc.MoveTo(0, y);
+    dc.LineTo(40, y);
+  }
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const QRgb expected =
+          !l.contains(QPoint(x, y)) ? qRgb(0, 255, 0) : (y % 3 == 0 ? qRgb(0, 0, 255) : kWhite);
+      ASSERT_EQ(surface.Image().pixel(x, y), expected) << x << "," << y;
+    }
+  }
 }
 
 TEST(GdiSurface, InvalidateWithoutEraseKeepsThePixels) {
@@ -341,6 +369,6 @@ TEST(GdiSurface, ResizeKeepsWhatFitsAndInvalidatesEverything) {
   EXPECT_EQ(surface.Image().pixel(3, 3), qRgb(1, 2, 3));
   EXPECT_EQ(surface.Image().pixel(15, 3), kWhite);
   EXPECT_TRUE(surface.NeedsPaint());
-  EXPECT_EQ(surface.BeginPaint(), QRect(0, 0, 20, 5));
+  EXPECT_EQ(surface.BeginPaint(), QRegion(0, 0, 20, 5));
   EXPECT_EQ(surface.Image().pixel(3, 3), kWhite);
 }

@@ -1,7 +1,8 @@
 // The program on a screen of device-pixel ratio 2 beside one of ratio 1: client areas, surfaces
 // and scroll sizes in device pixels; every picture pixel for pixel that of a view twice as wide
 // at ratio 1, from the same logical points; moving between the screens; printing as wide as
-// the window shows; icons and toolbar images scaled by nearest neighbour.
+// the window shows; what another window uncovers repainted at its device pixels; icons and
+// toolbar images scaled by nearest neighbour.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -242,6 +243,23 @@ TEST_F(HiDpiTest, PagePrintsAsWideAsTheWindowShows) {
       CanvasPicture::Page(page.width(), page.height(), 640, QPoint(margin, margin));
   expected.ResponseGrid();
   EXPECT_TRUE(SameImage(page, expected.Image()));
+}
+
+TEST_F(HiDpiTest, UncoveredPartRepaintsAtItsDevicePixels) {
+  CKestView* view = StartAtRatio(2);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ResizeClient(view, 320, 160));
+  ShowWaveformCentreLine(view);
+  // A window over part of the centre line, closed again: twice its logical frame repaints.
+  QWidget cover(MainFrame()->m_hWnd, Qt::Dialog);
+  cover.setGeometry(QRect(view->ClientWidget()->mapToGlobal(QPoint(100, 50)), QSize(75, 45)));
+  cover.show();
+  ProcessEvents();
+  const QRect frame = cover.frameGeometry();
+  const QRect covered(view->ClientWidget()->mapFromGlobal(frame.topLeft()) * 2, frame.size() * 2);
+  cover.hide();
+  ProcessEvents();
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, covered)));
 }
 
 TEST_F(HiDpiTest, IconsAndToolbarImagesScaleByNearestNeighbour) {

@@ -59,6 +59,53 @@ class PrintingTest : public AppFixture {
                                QPoint(kMarginPixels, kMarginPixels));
   }
 
+  // The grid lines of an image of a page: the columns and rows that hold a long run of blue,
+  // a line that covers two pixels counted once.
+  struct BlueLines {
+    std::vector<int> columns, rows;
+  };
+  static BlueLines FindBlueLines(const QImage& image, int minRun) {
+    auto blue = [&image](int x, int y) {
+      const QColor c = image.pixelColor(x, y);
+      return c.blue() > 160 && c.red() < 140 && c.green() < 140;
+    };
+    auto lines = [&](int count, int length, auto at) {
+      std::vector<int> found;
+      for (int i = 0; i < count; ++i) {
+        int run = 0;
+        for (int j = 0; j < length; ++j) run += at(i, j) ? 1 : 0;
+        if (run < minRun) continue;
+        if (found.empty() || found.back() != i - 1) {
+          found.push_back(i);
+        } else {
+          found.back() = i;
+        }
+      }
+      return found;
+    };
+    return {lines(image.width(), image.height(), [&](int x, int y) { return blue(x, y); }),
+            lines(image.height(), image.width(), [&](int y, int x) { return blue(x, y); })};
+  }
+  // A wide window's linear grid, as the waveform and spectrum show it.
+  CKestView* StartWideLinearGrid(int width) {
+    CKestView* view = StartView(width, 400);
+    if (view == nullptr) return nullptr;
+    view->m_bResponsePlot = 0;
+    view->m_bWavePlot = 1;
+    return view;
+  }
+  // The grid of a picture scaled to the width of the printable area, whole and in proportion:
+  // 720 of the canvas's 760 units across, 600 of 640 units on W * 300 / 640 down.
+  static void ExpectScaledGrid(const BlueLines& lines, int left, int width, double tolerance) {
+    ASSERT_EQ(lines.columns.size(), 21u);
+    ASSERT_EQ(lines.rows.size(), 21u);
+    const double across = lines.columns.back() - lines.columns.front();
+    const double down = lines.rows.back() - lines.rows.front();
+    EXPECT_NEAR(lines.columns.front(), left + width * 20.0 / 760, tolerance);
+    EXPECT_NEAR(across, width * 720.0 / 760, tolerance);
+    EXPECT_NEAR(down, width * 600.0 / 640 * 300 / 640, tolerance);
+  }
+
  private:
   QTemporaryDir m_dir;
 };
@@ -102,6 +149,18 @@ TEST_F(PrintingTest, DirectPrintPutsTheWindowsPictureOnThePage) {
     EXPECT_TRUE(SameImage(page, expected.Image())) << "width " << c.width;
     StopApp();
   }
+}
+
+TEST_F(PrintingTest, WindowWiderThanThePageIsScaledToItsWidth) {
+  // Wider than the 698 pixels of a portrait A4 page inside its margins.
+  ASSERT_NE(StartWideLinearGrid(952), nullptr);
+  const QString pdf = Path("wide.pdf");
+  UsePdfPrinter(pdf, QPageLayout::Portrait);
+  Command(ID_FILE_PRINT_DIRECT);
+  const QImage page = RenderPdfPage(pdf, 96);
+  ASSERT_FALSE(page.isNull());
+  const int printable = page.width() - 2 * kMarginPixels;
+  ExpectScaledGrid(FindBlueLines(page, 100), kMarginPixels, printable, 1.5);
 }
 
 TEST_F(PrintingTest, FileGetsEveryCopy) {
@@ -187,6 +246,31 @@ TEST_F(PrintingTest, PreviewShowsThePageAndClosesWithItsButton) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   // Preview prints nothing.
   EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintingTest, PreviewScalesAWideWindowAsThePrintoutDoes) {
+  ASSERT_NE(StartWideLinearGrid(952), nullptr);
+  UsePdfPrinter(Path("wide-preview.pdf"), QPageLayout::Portrait);
+  QImage shot;
+  WhenModalOpens([&shot](QWidget* modal) {
+    auto* preview = dynamic_cast<PrintPreviewWindow*>(modal);
+    if (preview != nullptr) {
+      // The page at its own size: one preview pixel per printer pixel.
+      preview->resize(1200, 1400);
+      preview->Preview()->setZoomFactor(1.0);
+      QApplication::processEvents();
+      shot = preview->Preview()->grab().toImage();
+    }
+    static_cast<QDialog*>(modal)->reject();
+  });
+  Command(ID_FILE_PRINT_PREVIEW);
+  ASSERT_FALSE(shot.isNull());
+  const BlueLines lines = FindBlueLines(shot, 100);
+  ASSERT_EQ(lines.columns.size(), 21u);
+  // Where the page lies in the preview: its printable area begins 20 units left of the grid.
+  const int printable = 794 - 2 * kMarginPixels;
+  const int left = lines.columns.front() - static_cast<int>(printable * 20.0 / 760 + 0.5);
+  ExpectScaledGrid(lines, left, printable, 2.0);
 }
 
 TEST_F(PrintingTest, PrintButtonOfThePreviewPrints) {

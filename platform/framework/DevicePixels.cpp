@@ -20,3 +20,16 @@ QRect AfxLogicalRect(const QWidget* pWidget, const QRect& device) {
   const int bottom = qCeil((device.bottom() + 1) / ratio);
   return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
+
+QRegion AfxDeviceRegion(const QWidget* pWidget, const QRegion& logical) {
+  const qreal ratio = pWidget->devicePixelRatio();
+  QRegion device;
+  for (const QRect& r : logical) {
+    const int left = qFloor(r.left() * ratio);
+    const int top = qFloor(r.top() * ratio);
+    const int right = qCeil((r.right() + 1) * ratio);
+    const int bottom = qCeil((r.bottom() + 1) * ratio);
+    device += QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+  }
+  return device;
+}

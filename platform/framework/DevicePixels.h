@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 class QWidget;
@@ -13,3 +14,5 @@ int AfxDevicePixels(const QWidget* pWidget, int logical);
 QSize AfxDevicePixels(const QWidget* pWidget, QSize logical);
 // The smallest logical rectangle of the widget that covers a rectangle of device pixels.
 QRect AfxLogicalRect(const QWidget* pWidget, const QRect& device);
+// The device pixels that a logical region of the widget covers.
+QRegion AfxDeviceRegion(const QWidget* pWidget, const QRegion& logical);

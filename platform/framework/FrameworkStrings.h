@@ -21,6 +21,14 @@ enum FrameworkString {
   kIdsPreviewZoomIn,
   kIdsPreviewZoomOut,
   kIdsFailedToStartPrint,
+  // The platform's system menu of a document window.
+  kIdsSysRestore,
+  kIdsSysMove,
+  kIdsSysSize,
+  kIdsSysMinimize,
+  kIdsSysMaximize,
+  kIdsSysClose,
+  kIdsSysNextWindow,
 };
 
 // The text with %1 and %2 replaced by the arguments.

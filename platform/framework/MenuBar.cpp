@@ -195,7 +195,8 @@ void FrameMenuBar::FillWindowList(QMenu* pMenu) {
     QAction* action = MakeCommand(text.toUtf8().constData(),
                                   AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i), pMenu);
     action->setProperty(kDynamicProperty, QStringLiteral("window"));
-    action->setCheckable(true);
+    // Only the active window has a check mark; the others show no box.
+    action->setCheckable(children[i] == active);
     action->setChecked(children[i] == active);
     pMenu->addAction(action);
   }

@@ -11,6 +11,7 @@
 
 #include "platform/framework/DevicePixels.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/Uncovering.h"
 #include "platform/gdi/WindowSurface.h"
 
 namespace {
@@ -106,9 +107,11 @@ void CWnd::Attach(QWidget* pWidget, QWidget* pClient, BOOL bPaints) {
     });
     m_pClient->setAttribute(Qt::WA_OpaquePaintEvent);
     m_pSurface->Resize(ClientSize().width(), ClientSize().height());
+    Uncovering::Instance().Add(this);
   }
   QObject::connect(pWidget, &QObject::destroyed, m_pBridge.get(), [this] {
     // The widget went with its parent: the window ends here too.
+    if (m_pSurface) Uncovering::Instance().Remove(this);
     m_hWnd = nullptr;
     m_pClient = nullptr;
     if (!m_bDestroying) {
@@ -122,6 +125,7 @@ void CWnd::Attach(QWidget* pWidget, QWidget* pClient, BOOL bPaints) {
 
 void CWnd::Detach() {
   if (m_hWnd == nullptr) return;
+  if (m_pSurface) Uncovering::Instance().Remove(this);
   m_hWnd->removeEventFilter(m_pBridge.get());
   if (m_pClient) m_pClient->removeEventFilter(m_pBridge.get());
   m_hWnd->setProperty(kWndProperty, QVariant());
@@ -250,6 +254,8 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
 }
 
 void CWnd::UpdateWindow() {
+  // What a window closed just now uncovered is part of this repaint.
+  if (m_pSurface) Uncovering::Instance().Update();
   if (m_pSurface && m_pSurface->NeedsPaint()) {
     SendMessage(WM_PAINT);
     if (m_pSurface && m_pSurface->NeedsPaint()) m_pSurface->BeginPaint();

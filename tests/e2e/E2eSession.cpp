@@ -135,6 +135,16 @@ QString E2eSession::WaitForWindow(const QString& namePattern, int timeoutMs) {
   return {};
 }
 
+QStringList E2eSession::VisibleWindows() {
+  const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--pid"), QString::number(Pid()), QString()});
+  return ids.isEmpty() ? QStringList() : ids.split('\n');
+}
+
+QString E2eSession::WindowName(const QString& windowId) {
+  return Xdotool({QStringLiteral("getwindowname"), windowId});
+}
+
 QRect E2eSession::WindowGeometry(const QString& windowId) {
   const QString out =
       Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});

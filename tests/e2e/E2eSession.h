@@ -59,6 +59,9 @@ class E2eSession {
 
   // The id of a visible window whose name matches the pattern, waiting up to timeoutMs.
   QString WaitForWindow(const QString& namePattern, int timeoutMs = 10000);
+  // The ids of the program's windows that show now (menus among them, which have no name).
+  QStringList VisibleWindows();
+  QString WindowName(const QString& windowId);
   QRect WindowGeometry(const QString& windowId);
   void Focus(const QString& windowId);
 

@@ -16,12 +16,12 @@ TEST(E2eAbout, HelpMenuOpensTheAboutBoxWithTheProgramsIcon) {
   ASSERT_FALSE(boxId.isEmpty()) << "the about box did not open";
   app.Focus(boxId);
   const QRect box = app.WindowGeometry(boxId);
-  // 217 x 55 dialog units of 7 / 4 and 17 / 8 pixels.
-  EXPECT_EQ(box.size(), QSize(380, 117));
+  // 217 x 55 dialog units of 7 / 4 and 13 / 8 pixels.
+  EXPECT_EQ(box.size(), QSize(380, 89));
   const QImage shot = app.SaveArtifact(QStringLiteral("about-box"));
 
   // The icon at dialog units (11, 17), 32 pixels square: navy frame, red curve on the left.
-  const QPoint icon = box.topLeft() + QPoint(19, 36);
+  const QPoint icon = box.topLeft() + QPoint(19, 28);
   EXPECT_EQ(shot.pixel(icon), qRgb(0, 0, 128));
   EXPECT_EQ(shot.pixel(icon + QPoint(31, 31)), qRgb(0, 0, 128));
   EXPECT_EQ(shot.pixel(icon + QPoint(1, 18)), qRgb(255, 0, 0));

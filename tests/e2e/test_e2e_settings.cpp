@@ -7,10 +7,10 @@
 
 namespace {
 
-// Dialog units of the dialog font (Noto Sans CJK JP, 9 points, 96 dots per inch) in pixels.
+// Dialog units of the dialog font (IPA P Gothic, 9 points, 96 dots per inch) in pixels.
 QRect DialogRect(const QRect& dialog, int x, int y, int cx, int cy) {
   auto px = [](int n, int base, int div) { return (n * base + div / 2) / div; };
-  return {dialog.x() + px(x, 7, 4), dialog.y() + px(y, 17, 8), px(cx, 7, 4), px(cy, 17, 8)};
+  return {dialog.x() + px(x, 7, 4), dialog.y() + px(y, 13, 8), px(cx, 7, 4), px(cy, 13, 8)};
 }
 
 // The inside of an edit of the template, inside its frame.
@@ -61,7 +61,7 @@ TEST(E2eSettings, DialogFromTheMenuTakesTypedValuesAndShowsThemAgain) {
   ASSERT_FALSE(dialogId.isEmpty()) << "the settings dialog did not open";
   app.Focus(dialogId);
   const QRect dialog = app.WindowGeometry(dialogId);
-  EXPECT_EQ(dialog.size(), QSize(334, 740));
+  EXPECT_EQ(dialog.size(), QSize(334, 566));
   const QImage opened = app.SaveArtifact(QStringLiteral("settings-dialog"));
 
   // Point 1 is enabled and shows its values; points 2 to 5 are greyed out but filled.
