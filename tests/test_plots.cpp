@@ -13,7 +13,6 @@
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
-#include "tests/support/PlotPolyline.h"
 #include "tests/support/WaveSinks.h"
 #include "view/KestCanvas.h"
 #include "view/KestView.h"
@@ -22,6 +21,8 @@ namespace {
 
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kBlue = qRgb(0, 0, 255);
+
+using Plot = std::vector<CPoint>;
 
 void SetPoint(CKestView* view, int nPoint, double freq, double gainDb) {
   view->m_bPointEnable[CKestView::P5First(nPoint)] = 1;
@@ -34,9 +35,19 @@ void DisablePoint(CKestView* view, int nPoint) {
   view->m_bPointEnable[CKestView::P5First(nPoint)] = 0;
 }
 
+Plot PlotOf(const CKestView* view) {
+  Plot plot;
+  for (INT_PTR i = 0; i < view->m_ptPlot.GetSize(); ++i) plot.push_back(view->m_ptPlot[i]);
+  return plot;
+}
+
 std::vector<short> LevelsOf(const CKestView* view) {
   return std::vector<short>(view->m_sSpectrumDb, view->m_sSpectrumDb + 1001);
 }
+
+// The curve point of frequency i of the sweep, of sample n, or of bin k: the end of the segment
+// that leads to it (the first is the start of the first segment).
+CPoint Nth(const Plot& plot, int n) { return n == 0 ? plot[0] : plot[2 * n - 1]; }
 
 // Every segment starts where the one before it ended.
 void ExpectConnected(const Plot& plot) {
@@ -113,6 +124,19 @@ class PlotTest : public AppFixture {
 
   CKestView* view = nullptr;
 };
+
+// The 181 frequencies of the sweep: 10 Hz apart below 1000 Hz, 100 Hz apart from there on.
+std::vector<double> SweepFrequencies() {
+  std::vector<double> f;
+  for (int hz = 100; hz < 1000; hz += 10) f.push_back(hz);
+  for (int hz = 1000; hz <= 10000; hz += 100) f.push_back(hz);
+  return f;
+}
+
+int SweepIndex(double freq) {
+  const std::vector<double> f = SweepFrequencies();
+  return static_cast<int>(std::find(f.begin(), f.end(), freq) - f.begin());
+}
 
 }  // namespace
 
