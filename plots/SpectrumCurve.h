@@ -7,6 +7,8 @@
 
 // The last bin that the curve shows.
 inline constexpr int kSpectrumLastBin = 1000;
+// The width of a bin: 40960 samples per second over 2048 points.
+inline constexpr int kSpectrumBinHz = 20;
 
 // Clears every section state of points, then runs a unit impulse through the spectrum's
 // cascade: re[0, 2048) gets the response, im[0, 2048) zeros. The states stay as the last

@@ -4,6 +4,9 @@
 struct FieldRange {
   double min;
   double max;
+
+  // Whether the dialog accepts v: bounds included.
+  constexpr bool Contains(double v) const { return v >= min && v <= max; }
 };
 
 inline constexpr FieldRange kPointFreqRange{0.0, 10000.0};  // "Freq. (Hz)" of a point, Hz
