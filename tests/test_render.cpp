@@ -15,6 +15,7 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/CanvasPicture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/PlotReading.h"
 #include "tests/support/ReferenceStream.h"
 #include "tests/support/RenderProcess.h"
 #include "tests/support/WaveSinks.h"
@@ -85,26 +86,6 @@ void EnterInDialog(DialogDriver& d, const Settings& s) {
   if (s.waveFreq) d.Type(IDC_WAVE_FREQ, QString::fromUtf8(s.waveFreq));
   if (s.duty) d.Type(IDC_DUTY, QString::fromUtf8(s.duty));
   d.Click(IDOK);
-}
-
-using Plot = std::vector<CPoint>;
-
-Plot PlotOf(const CKestView* view) {
-  Plot plot;
-  for (INT_PTR i = 0; i < view->m_ptPlot.GetSize(); ++i) plot.push_back(view->m_ptPlot[i]);
-  return plot;
-}
-
-// The curve point of frequency i of the sweep, of sample n, or of bin k: the end of the segment
-// that leads to it (the first is the start of the first segment).
-CPoint Nth(const Plot& plot, int n) { return n == 0 ? plot[0] : plot[2 * n - 1]; }
-
-// The 181 frequencies of the sweep: 10 Hz apart below 1000 Hz, 100 Hz apart from there on.
-std::vector<double> SweepFrequencies() {
-  std::vector<double> f;
-  for (int hz = 100; hz < 1000; hz += 10) f.push_back(hz);
-  for (int hz = 1000; hz <= 10000; hz += 100) f.push_back(hz);
-  return f;
 }
 
 QByteArray Le32(quint32 v) {
