@@ -1,8 +1,6 @@
 // CKestDoc: writes nothing and reads nothing.
 #include "app/KestDoc.h"
 
-#include "platform/framework/Archive.h"
-
 IMPLEMENT_DYNCREATE(CKestDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CKestDoc, CDocument)
@@ -16,10 +14,5 @@ BOOL CKestDoc::OnNewDocument() {
   return TRUE;
 }
 
-void CKestDoc::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    // Nothing to write.
-  } else {
-    // Nothing to read.
-  }
-}
+// The document carries nothing: a file is written empty and read without a look at its bytes.
+void CKestDoc::Serialize(CArchive&) {}

@@ -11,8 +11,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/DirectForm.h"
 #include "engine/Numbers.h"
+#include "engine/ResonanceCascade.h"
 #include "engine/ResonanceSection.h"
+#include "engine/SineSource.h"
 #include "view/KestView.h"
 
 namespace {
@@ -32,28 +35,15 @@ std::unique_ptr<CKestView> ViewWithSections(int nSections) {
   return view;
 }
 
-// A direct-form I biquad, y[n] = b0 x[n] + b1 x[n-1] + b2 x[n-2] - a1 y[n-1] - a2 y[n-2], set to
-// the transfer function of a resonance section's step, z C (zI - Phi)^-1 (gx, gy) with C = (0, 1):
-// poles rho e^(+-i theta), b0 = gy, b1 = Phi_yx gx - Phi_xx gy, b2 = 0.
+// A direct-form I biquad with the transfer function of a resonance section's step.
 struct Biquad {
-  double b0, b1, b2, a1, a2;
+  DirectFormCoefficients k;
   double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 
-  explicit Biquad(const ResonanceSection& s, double c) {
-    const double cosT = std::cos(s.Theta());
-    const double sinT = std::sin(s.Theta());
-    // Entries of the state transition matrix that meet the output y.
-    const double phiYx = s.Rho() * sinT / s.Kappa();
-    const double phiXx = s.Rho() * (cosT + sinT * c / 2.0 / s.Kappa());
-    b0 = s.Gy();
-    b1 = phiYx * s.Gx() - phiXx * s.Gy();
-    b2 = 0.0;
-    a1 = -2.0 * s.Rho() * cosT;
-    a2 = s.Rho() * s.Rho();
-  }
+  explicit Biquad(const ResonanceSection& s) : k(EquivalentDirectForm(s)) {}
 
   double Tick(double x) {
-    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    const double y = k.b0 * x + k.b1 * x1 + k.b2 * x2 - k.a1 * y1 - k.a2 * y2;
     x2 = x1;
     x1 = x;
     y2 = y1;
@@ -68,23 +58,22 @@ struct BiquadCascade {
   std::vector<Biquad> stages;
   double phase = 0.0;
 
-  explicit BiquadCascade(const CKestView& view, int nSections) {
-    for (int k = 0; k < nSections; ++k) {
-      const double c = view.m_dPointInvQ[k];
-      stages.emplace_back(ResonanceSection(c, view.m_dPointOmega[k]), c);
+  explicit BiquadCascade(CKestView& view) {
+    const ResonanceCascade cascade = SoundCascade(view.Points());
+    for (int nPoint = 1; nPoint <= kPoints; ++nPoint) {
+      if (const ResonanceSection* section = cascade.SectionOf(nPoint))
+        stages.emplace_back(*section);
     }
   }
 
   void Fill(short* block, double waveFreq) {
-    const double twoPi = std::atan(1.0) * 8.0;
-    const double delta = std::atan(1.0) * waveFreq * 8.0;
+    SineSource source(waveFreq, phase);
     for (int n = 0; n < kBlock; ++n) {
-      double v = std::sin(phase) * 10000.0;
+      double v = source.Tick();
       for (Biquad& b : stages) v = b.Tick(v);
       block[n] = TruncateTo<short>(v);
-      phase = delta / 44100.0 + phase;
-      if (phase / twoPi > 1.0) phase = phase - twoPi;
     }
+    phase = source.Phase();
   }
 };
 
@@ -108,7 +97,7 @@ BENCHMARK(BM_SynthesizeBlock)->Arg(1)->Arg(5);
 void BM_BiquadCascade(benchmark::State& state) {
   const int nSections = static_cast<int>(state.range(0));
   auto view = ViewWithSections(nSections);
-  BiquadCascade cascade(*view, nSections);
+  BiquadCascade cascade(*view);
 
   // Both compute the same signal; the biquads differ only by rounding.
   std::vector<short> ours(kBlock), theirs(kBlock);

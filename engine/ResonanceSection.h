@@ -39,6 +39,7 @@ class ResonanceSection {
            std::isfinite(m_rho) && std::isfinite(m_gx) && std::isfinite(m_gy);
   }
 
+  double InvQ() const { return m_c; }
   double Kappa() const { return m_kappa; }
   double Theta() const { return m_theta; }
   double Rho() const { return m_rho; }

@@ -1,8 +1,8 @@
-// The plot commands' shared drawing: the empty plot, the grid-unit conversion and a segment.
+// The plot commands' shared drawing: the empty plot and a segment.
 #include "plots/PlotCanvas.h"
 
-#include "engine/Numbers.h"
 #include "platform/framework/ClientDC.h"
+#include "plots/GridPoint.h"
 #include "view/KestCanvas.h"
 #include "view/KestView.h"
 
@@ -13,10 +13,6 @@ void ShowEmptyPlot(CKestView* pView, PlotKind kind) {
   pView->m_ptPlot.RemoveAll();
   pView->Invalidate(TRUE);
   pView->UpdateWindow();
-}
-
-CPoint GridToCanvas(double x, double y) {
-  return CPoint(TruncateTo<int>(x * 240.0 + 20.0), TruncateTo<int>(y * 30.0 + 20.0));
 }
 
 void DrawPlotSegment(CKestView* pView, SegmentOrigin origin, double x0, double y0, double x1,

@@ -1,8 +1,6 @@
 // What the three plot commands share on the canvas: making a plot kind current with an empty
-// curve on screen, the grid-unit to canvas conversion, and the drawing of one curve segment.
+// curve on screen, and the drawing of one curve segment.
 #pragma once
-
-#include "platform/base/Geometry.h"
 
 class CKestView;
 
@@ -14,10 +12,6 @@ enum class SegmentOrigin { Scrolled, Unscrolled };
 // Makes kind the current plot, empties the polyline and repaints at once: the grid of that
 // kind with no curve.
 void ShowEmptyPlot(CKestView* pView, PlotKind kind);
-
-// The logical canvas point of a point in grid units (240 units across, 30 per row, from
-// (20, 20)), truncated toward zero.
-CPoint GridToCanvas(double x, double y);
 
 // Draws the segment between two points in grid units in red, through a client DC and pen of
 // its own, and appends both end points to the polyline.

@@ -2,6 +2,7 @@
 // 1 / 0.00005 sample units on the top grid line and 0 on the centre line.
 #include "plots/LinearPlotFrame.h"
 #include "plots/PlotCanvas.h"
+#include "plots/WaveformCurve.h"
 #include "view/KestView.h"
 
 void CKestView::OnWaveform() {
@@ -10,15 +11,11 @@ void CKestView::OnWaveform() {
   // A block of the command's own: the two playback blocks may be queued on the device.
   short block[kBlockSamples];
   SynthesizeBlock(block);
-  double prevX = 0.0;
-  double prevY = 0.0;
+  GridPoint prev{};
   for (int n = 0; n < kBlockSamples; ++n) {
-    const double s = block[n];
-    const double x = n * 3.0 / 4000.0;
-    const double y = (1.0 - s * 0.00005) * 10.0;
-    if (n != 0) DrawWaveSegment(prevX, prevY, x, y);
-    prevX = x;
-    prevY = y;
+    const GridPoint p = WaveformGridPoint(n, block[n]);
+    if (n != 0) DrawWaveSegment(prev.x, prev.y, p.x, p.y);
+    prev = p;
   }
 }
 

@@ -7,10 +7,11 @@ packages=(
   build-essential cmake g++ pkg-config clang-format
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libasound2-dev libasound2-plugins libx11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk
+  libgtest-dev libgmock-dev libbenchmark-dev sox alsa-utils
+  fonts-ipafont-gothic
   xvfb xdotool imagemagick poppler-utils
   pulseaudio pulseaudio-utils
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

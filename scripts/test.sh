@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds Kest with warnings as errors and runs every test:
-# once as built, once with AddressSanitizer and UndefinedBehaviorSanitizer; the playback tests
-# also with ThreadSanitizer. The end-to-end tests get their own X server (Xvfb) and sound
-# server (PulseAudio with a null sink).
+# the engine core alone first, without Qt and ALSA; then everything once as built, one process
+# per test and each program whole (shuffled, three times over); once with AddressSanitizer, its
+# leak checker and UndefinedBehaviorSanitizer; the playback tests also with ThreadSanitizer.
+# The end-to-end tests get their own X server (Xvfb) and sound server (PulseAudio with a null
+# sink).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
+
+# The engine core on its own: configured without looking for Qt or ALSA, built, its tests run.
+bash scripts/build.sh build-core -DKEST_WERROR=ON -DKEST_CORE_ONLY=ON
+(cd build-core && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 
 source scripts/test-env.sh
 start_test_servers
@@ -15,10 +21,14 @@ trap stop_test_servers EXIT
 export KEST_E2E_REQUIRED=1
 bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON
 (cd build-ci && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+bash scripts/test-whole.sh build-ci
 
 bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
   -DKEST_SANITIZE=address,undefined,float-cast-overflow
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" --timeout 900)
+# A leak of ours fails its test; tests/lsan.supp names what is not ours.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
+  ctest --output-on-failure -j"$(nproc)" --timeout 900)
 
 # The wave device's thread against the window's: the playback tests, which play into in-memory
 # sinks, built with ThreadSanitizer.

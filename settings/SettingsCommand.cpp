@@ -2,6 +2,7 @@
 // flags and the source settings are stored, and each enabled point's frequency and gain with
 // its derived coefficients; a disabled point keeps what it had. Nothing is redrawn.
 #include "settings/SettingsDlg.h"
+#include "settings/SettingsValues.h"
 #include "view/KestView.h"
 
 void CKestView::OnSettings() {
@@ -12,28 +13,27 @@ void CKestView::OnSettings() {
                            &dlg.m_dFreq5};
   double* const gains[] = {&dlg.m_dGain1, &dlg.m_dGain2, &dlg.m_dGain3, &dlg.m_dGain4,
                            &dlg.m_dGain5};
-  for (int nPoint = 1; nPoint <= kPoints; ++nPoint) {
-    *enables[nPoint - 1] = m_bPointEnable[P5First(nPoint)];
-    *freqs[nPoint - 1] = m_dPointFreq[P5First(nPoint)];
-    *gains[nPoint - 1] = m_dPointGainDb[P5First(nPoint)];
+  SettingsValues values = SettingsOf(*this);
+  for (int i = 0; i < kPoints; ++i) {
+    *enables[i] = values.enable[i];
+    *freqs[i] = values.freq[i];
+    *gains[i] = values.gainDb[i];
   }
-  dlg.m_dWaveFreq = m_dWaveFreq;
-  dlg.m_dWaveDuty = m_dWaveDuty;
-  dlg.m_dWaveRise = m_dWaveRise;
-  dlg.m_dWaveFall = m_dWaveFall;
+  dlg.m_dWaveFreq = values.waveFreq;
+  dlg.m_dWaveDuty = values.waveDuty;
+  dlg.m_dWaveRise = values.waveRise;
+  dlg.m_dWaveFall = values.waveFall;
 
   if (dlg.DoModal() != IDOK) return;
 
-  for (int nPoint = 1; nPoint <= kPoints; ++nPoint) {
-    m_bPointEnable[P5First(nPoint)] = *enables[nPoint - 1];
-    if (m_bPointEnable[P5First(nPoint)] == 1) {
-      m_dPointFreq[P5First(nPoint)] = *freqs[nPoint - 1];
-      m_dPointGainDb[P5First(nPoint)] = *gains[nPoint - 1];
-      DerivePoint(nPoint);
-    }
+  for (int i = 0; i < kPoints; ++i) {
+    values.enable[i] = *enables[i];
+    values.freq[i] = *freqs[i];
+    values.gainDb[i] = *gains[i];
   }
-  m_dWaveFreq = dlg.m_dWaveFreq;
-  m_dWaveDuty = dlg.m_dWaveDuty;
-  m_dWaveRise = dlg.m_dWaveRise;
-  m_dWaveFall = dlg.m_dWaveFall;
+  values.waveFreq = dlg.m_dWaveFreq;
+  values.waveDuty = dlg.m_dWaveDuty;
+  values.waveRise = dlg.m_dWaveRise;
+  values.waveFall = dlg.m_dWaveFall;
+  AcceptSettings(*this, values);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/framework/DataExchange.h"
 #include "res/resource.h"
+#include "settings/FieldRanges.h"
 
 BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
 ON_BN_CLICKED(IDC_ENABLE1, OnEnable1)
@@ -46,33 +47,33 @@ void CSettingsDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_ENABLE4, m_bEnable4);
   DDX_Check(pDX, IDC_ENABLE5, m_bEnable5);
   DDX_Text(pDX, IDC_FREQ1, m_dFreq1);
-  DDV_MinMaxDouble(pDX, m_dFreq1, 0.0, 10000.0);
+  DDV_MinMaxDouble(pDX, m_dFreq1, kPointFreqRange.min, kPointFreqRange.max);
   DDX_Text(pDX, IDC_FREQ2, m_dFreq2);
-  DDV_MinMaxDouble(pDX, m_dFreq2, 0.0, 10000.0);
+  DDV_MinMaxDouble(pDX, m_dFreq2, kPointFreqRange.min, kPointFreqRange.max);
   DDX_Text(pDX, IDC_FREQ3, m_dFreq3);
-  DDV_MinMaxDouble(pDX, m_dFreq3, 0.0, 10000.0);
+  DDV_MinMaxDouble(pDX, m_dFreq3, kPointFreqRange.min, kPointFreqRange.max);
   DDX_Text(pDX, IDC_FREQ4, m_dFreq4);
-  DDV_MinMaxDouble(pDX, m_dFreq4, 0.0, 10000.0);
+  DDV_MinMaxDouble(pDX, m_dFreq4, kPointFreqRange.min, kPointFreqRange.max);
   DDX_Text(pDX, IDC_FREQ5, m_dFreq5);
-  DDV_MinMaxDouble(pDX, m_dFreq5, 0.0, 10000.0);
+  DDV_MinMaxDouble(pDX, m_dFreq5, kPointFreqRange.min, kPointFreqRange.max);
   DDX_Text(pDX, IDC_GAIN1, m_dGain1);
-  DDV_MinMaxDouble(pDX, m_dGain1, -50.0, 50.0);
+  DDV_MinMaxDouble(pDX, m_dGain1, kPointGainRange.min, kPointGainRange.max);
   DDX_Text(pDX, IDC_GAIN2, m_dGain2);
-  DDV_MinMaxDouble(pDX, m_dGain2, -50.0, 50.0);
+  DDV_MinMaxDouble(pDX, m_dGain2, kPointGainRange.min, kPointGainRange.max);
   DDX_Text(pDX, IDC_GAIN3, m_dGain3);
-  DDV_MinMaxDouble(pDX, m_dGain3, -50.0, 50.0);
+  DDV_MinMaxDouble(pDX, m_dGain3, kPointGainRange.min, kPointGainRange.max);
   DDX_Text(pDX, IDC_GAIN4, m_dGain4);
-  DDV_MinMaxDouble(pDX, m_dGain4, -50.0, 50.0);
+  DDV_MinMaxDouble(pDX, m_dGain4, kPointGainRange.min, kPointGainRange.max);
   DDX_Text(pDX, IDC_GAIN5, m_dGain5);
-  DDV_MinMaxDouble(pDX, m_dGain5, -50.0, 50.0);
+  DDV_MinMaxDouble(pDX, m_dGain5, kPointGainRange.min, kPointGainRange.max);
   DDX_Text(pDX, IDC_WAVE_FREQ, m_dWaveFreq);
-  DDV_MinMaxDouble(pDX, m_dWaveFreq, 0.0, 10000.0);
+  DDV_MinMaxDouble(pDX, m_dWaveFreq, kWaveFreqRange.min, kWaveFreqRange.max);
   DDX_Text(pDX, IDC_DUTY, m_dWaveDuty);
-  DDV_MinMaxDouble(pDX, m_dWaveDuty, 0.0, 100.0);
+  DDV_MinMaxDouble(pDX, m_dWaveDuty, kWavePercentRange.min, kWavePercentRange.max);
   DDX_Text(pDX, IDC_FALL, m_dWaveFall);
-  DDV_MinMaxDouble(pDX, m_dWaveFall, 0.0, 100.0);
+  DDV_MinMaxDouble(pDX, m_dWaveFall, kWavePercentRange.min, kWavePercentRange.max);
   DDX_Text(pDX, IDC_RISE, m_dWaveRise);
-  DDV_MinMaxDouble(pDX, m_dWaveRise, 0.0, 100.0);
+  DDV_MinMaxDouble(pDX, m_dWaveRise, kWavePercentRange.min, kWavePercentRange.max);
 }
 
 BOOL CSettingsDlg::OnInitDialog() {

@@ -1,12 +1,25 @@
 // The view's canvas on screen: the pixels a repaint leaves on the window surface for each plot
-// kind and client size, the replay of the stored polyline, scrolling, and repainting on demand.
+// kind and client size, the replay of the stored polyline and its storage, scrolling,
+// repainting on demand, and repainting what another window uncovers.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QExposeEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
+#include <utility>
+#include <vector>
 
+#include "app/MainFrm.h"
+#include "platform/framework/AfxRes.h"
+#include "platform/framework/Array.h"
 #include "platform/framework/ClientDC.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/gdi/WindowSurface.h"
@@ -21,25 +34,6 @@ class CanvasTest : public AppFixture {
   CKestView* StartView() {
     if (!StartApp()) return nullptr;
     return ActiveView();
-  }
-
-  // Resizes the view's child frame until the widget (the client area or the view window)
-  // has the given size.
-  static ::testing::AssertionResult ResizeUntil(CKestView* view, QWidget* widget, int w, int h) {
-    QWidget* frame = view->GetParentFrame()->m_hWnd;
-    for (int i = 0; i < 4 && widget->size() != QSize(w, h); ++i) {
-      frame->resize(frame->size() + QSize(w, h) - widget->size());
-      ProcessEvents();
-    }
-    if (widget->size() == QSize(w, h)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "size " << widget->width() << "x" << widget->height() << ", wanted " << w << "x" << h;
-  }
-  static ::testing::AssertionResult ResizeClient(CKestView* view, int w, int h) {
-    return ResizeUntil(view, view->ClientWidget(), w, h);
-  }
-  static ::testing::AssertionResult ResizeViewWindow(CKestView* view, int w, int h) {
-    return ResizeUntil(view, view->m_hWnd, w, h);
   }
 
   static QImage SurfaceImage(CKestView* view) { return view->Surface()->Image().copy(); }
@@ -62,6 +56,22 @@ class CanvasTest : public AppFixture {
   static void StorePolyline(CKestView* view, std::initializer_list<CPoint> points) {
     view->m_ptPlot.RemoveAll();
     for (const CPoint& p : points) view->m_ptPlot.Add(p);
+  }
+
+  // A view 640 x 320 with the waveform's grid and its centre line drawn outside a repaint.
+  CKestView* StartWithCentreLine() {
+    CKestView* view = StartView();
+    if (view == nullptr || !ResizeClient(view, 640, 320)) return nullptr;
+    ShowWaveformCentreLine(view);
+    return view;
+  }
+  // A window's frame in the coordinates of the view's client area.
+  static QRect InClient(CKestView* view, const QWidget* window) {
+    const QRect frame = window->isWindow() ? window->frameGeometry() : window->geometry();
+    const QPoint topLeft =
+        window->isWindow() ? view->ClientWidget()->mapFromGlobal(frame.topLeft())
+                           : view->ClientWidget()->mapFrom(window->parentWidget(), frame.topLeft());
+    return {topLeft, frame.size()};
   }
 };
 
@@ -189,6 +199,31 @@ TEST_F(CanvasTest, EmptyOrOnePointPolylineDrawsNoCurve) {
   EXPECT_TRUE(SameImage(Repaint(view), ResponsePicture(640, 320)));
   StorePolyline(view, {{300, 300}});
   EXPECT_TRUE(SameImage(Repaint(view), ResponsePicture(640, 320)));
+}
+
+TEST(PlotPolyline, GrowsByAnEighthOfItsSizeAtLeastFourAtMost1024AndIsFreedWhenEmptied) {
+  CArray<CPoint, CPoint> points;
+  std::vector<std::pair<INT_PTR, INT_PTR>> growth;  // size after an Add that grew it, capacity
+  for (int i = 0; i < 10400; ++i) {
+    const INT_PTR capacity = points.GetAllocatedSize();
+    points.Add(CPoint(i, -i));
+    if (points.GetAllocatedSize() != capacity) {
+      growth.emplace_back(points.GetSize(), points.GetAllocatedSize());
+    }
+  }
+  const std::vector<std::pair<INT_PTR, INT_PTR>> first = {{1, 4},   {5, 8},   {9, 12},  {13, 16},
+                                                          {17, 20}, {21, 24}, {25, 28}, {29, 32},
+                                                          {33, 36}, {37, 40}, {41, 45}, {46, 50}};
+  ASSERT_GE(growth.size(), first.size() + 2);
+  EXPECT_EQ(std::vector(growth.begin(), growth.begin() + 12), first);
+  const std::vector<std::pair<INT_PTR, INT_PTR>> last = {{9279, 10302}, {10303, 11326}};
+  EXPECT_EQ(std::vector(growth.end() - 2, growth.end()), last);
+  bool kept = true;
+  for (int i = 0; i < 10400; ++i) kept = kept && points[i] == CPoint(i, -i);
+  EXPECT_TRUE(kept) << "a reallocation lost points";
+  points.RemoveAll();
+  EXPECT_EQ(points.GetSize(), 0);
+  EXPECT_EQ(points.GetAllocatedSize(), 0);
 }
 
 TEST_F(CanvasTest, FarAwayCurvePointsAreClippedAtTheWindow) {
@@ -345,6 +380,94 @@ TEST_F(CanvasTest, ScreenShowsTheSurface) {
       view->ClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_TRUE(SameImage(screen, SurfaceImage(view)));
   EXPECT_EQ(screen.pixel(320, 310), kCanvasRed);
+}
+
+TEST_F(CanvasTest, WindowOfTheProgramThatClosesRepaintsWhatItCovered) {
+  CKestView* view = StartWithCentreLine();
+  ASSERT_NE(view, nullptr);
+  const QImage drawn = SurfaceImage(view);
+  ASSERT_TRUE(SameImage(drawn, CentreLinePicture(640, 320, {})));
+  // A dialog over the middle of the centre line; showing it paints nothing.
+  QDialog dialog(MainFrame()->m_hWnd);
+  dialog.setGeometry(QRect(view->ClientWidget()->mapToGlobal(QPoint(200, 100)), QSize(150, 90)));
+  dialog.show();
+  ProcessEvents();
+  EXPECT_TRUE(SameImage(SurfaceImage(view), drawn));
+  const QRect covered = InClient(view, &dialog);
+  // Moved, it uncovers a part; closed, the rest.
+  dialog.move(dialog.pos() + QPoint(100, 0));
+  ProcessEvents();
+  EXPECT_TRUE(SameImage(SurfaceImage(view),
+                        CentreLinePicture(640, 320, QRegion(covered) - InClient(view, &dialog))));
+  const QRect moved = InClient(view, &dialog);
+  dialog.hide();
+  ProcessEvents();
+  EXPECT_FALSE(view->Surface()->NeedsPaint());
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, QRegion(covered) + moved)));
+}
+
+TEST_F(CanvasTest, DocumentWindowsUncoverEachOther) {
+  CKestView* view = StartWithCentreLine();
+  ASSERT_NE(view, nullptr);
+  Command(ID_FILE_NEW);
+  QWidget* other = MainFrame()->MDIGetActive()->SubWindow();
+  ASSERT_NE(ActiveView(), view);
+  const QRect covered = InClient(view, other) & QRect(0, 0, 640, 320);
+  ASSERT_FALSE(covered.isEmpty());
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, {})));
+  // The window on top minimized, what it covered shows again.
+  static_cast<QMdiSubWindow*>(other)->showMinimized();
+  ProcessEvents();
+  const QRegion icon = InClient(view, other);
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, QRegion(covered) - icon)));
+  // A minimized window restored is painted whole.
+  ShowWaveformCentreLine(view);
+  Children()[0]->SubWindow()->showMinimized();
+  ProcessEvents();
+  Children()[0]->SubWindow()->showNormal();
+  ProcessEvents();
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, QRect(0, 0, 640, 320))));
+}
+
+TEST_F(CanvasTest, ExposureByAnotherProgramRepaintsThatPartOnly) {
+  CKestView* view = StartWithCentreLine();
+  ASSERT_NE(view, nullptr);
+  // What the window system reports when another program's window goes: window coordinates.
+  QWidget* window = view->ClientWidget()->window();
+  const QRect part(300, 120, 80, 60);
+  QExposeEvent expose(QRegion(part.translated(view->ClientWidget()->mapTo(window, QPoint()))));
+  QCoreApplication::sendEvent(window->windowHandle(), &expose);
+  ProcessEvents();
+  EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, part)));
+}
+
+TEST_F(CanvasTest, MenusAndTooltipsPutBackWhatTheyCovered) {
+  CKestView* view = StartWithCentreLine();
+  ASSERT_NE(view, nullptr);
+  const QImage drawn = SurfaceImage(view);
+  QWidget* window = view->ClientWidget()->window();
+  QMenu menu;
+  menu.addAction(QStringLiteral("an item"));
+  menu.addAction(QStringLiteral("another item"));
+  QLabel tip(QStringLiteral("a tooltip"), nullptr, Qt::ToolTip);
+  for (QWidget* popup : std::initializer_list<QWidget*>{&menu, &tip}) {
+    popup->move(view->ClientWidget()->mapToGlobal(QPoint(250, 130)));
+    popup->show();
+    ProcessEvents();
+    const QRect covered = InClient(view, popup);
+    popup->hide();
+    // The window system reports the part the popup covered as exposed.
+    QExposeEvent expose(QRegion(covered.translated(view->ClientWidget()->mapTo(window, QPoint()))));
+    QCoreApplication::sendEvent(window->windowHandle(), &expose);
+    ProcessEvents();
+    EXPECT_TRUE(SameImage(SurfaceImage(view), drawn)) << popup->metaObject()->className();
+    // A later exposure there is another window's, and repaints.
+    QCoreApplication::sendEvent(window->windowHandle(), &expose);
+    ProcessEvents();
+    EXPECT_TRUE(SameImage(SurfaceImage(view), CentreLinePicture(640, 320, covered)))
+        << popup->metaObject()->className();
+    ShowWaveformCentreLine(view);
+  }
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/SimulatorState.h"
 #include "settings/PeakShape.h"
-#include "view/KestView.h"
+#include "settings/PointDerivation.h"
 
 namespace {
 
@@ -17,14 +18,12 @@ struct Derived {
 };
 
 Derived DeriveOne(double freq, double gainDb, int nPoint = 2) {
-  auto view = std::make_unique<CKestView>();
-  view->m_dPointFreq[CKestView::P5First(nPoint)] = freq;
-  view->m_dPointGainDb[CKestView::P5First(nPoint)] = gainDb;
-  view->DerivePoint(nPoint);
-  return {view->m_dPointGain[CKestView::P5First(nPoint)],
-          view->m_dPointInvQ[CKestView::P1First(nPoint)],
-          view->m_dPointOmega[CKestView::P1First(nPoint)],
-          view->m_dPointOmegaFft[CKestView::P1First(nPoint)]};
+  auto sim = std::make_unique<SimulatorState>();
+  sim->m_dPointFreq[P5First(nPoint)] = freq;
+  sim->m_dPointGainDb[P5First(nPoint)] = gainDb;
+  DeriveCoefficients(sim->Points(), nPoint);
+  return {sim->m_dPointGain[P5First(nPoint)], sim->m_dPointInvQ[P1First(nPoint)],
+          sim->m_dPointOmega[P1First(nPoint)], sim->m_dPointOmegaFft[P1First(nPoint)]};
 }
 
 // Magnitude of 1 / (1 - (f/f0)^2 + j (f/f0)/q), the unity-gain low-pass of the section.
@@ -36,28 +35,28 @@ double Magnitude(const PeakShape& shape, double f) {
 }  // namespace
 
 TEST(Derivation, DefaultPointOne) {
-  auto view = std::make_unique<CKestView>();
-  const double G = view->m_dPointGain[CKestView::P5First(1)];
+  auto sim = std::make_unique<SimulatorState>();
+  const double G = sim->m_dPointGain[P5First(1)];
   const PeakShape shape = ShapeForPeak(G, 1000.0);
   EXPECT_NEAR(G, std::sqrt(10.0), 1e-12);
   EXPECT_NEAR(shape.s, 0.949, 0.0005);
   EXPECT_NEAR(shape.q, 3.07, 0.005);
   EXPECT_NEAR(shape.r, 0.973, 0.0005);
   EXPECT_NEAR(shape.f0 / 1000.0, 1.028, 0.0005);
-  EXPECT_NEAR(view->m_dPointInvQ[0], 0.326, 0.0005);
-  EXPECT_EQ(view->m_dPointInvQ[0], 1.0 / shape.q);
-  EXPECT_NEAR(view->m_dPointOmega[0], 0.146, 0.0005);
-  EXPECT_NEAR(view->m_dPointOmegaFft[0], 0.158, 0.0005);
+  EXPECT_NEAR(sim->m_dPointInvQ[0], 0.326, 0.0005);
+  EXPECT_EQ(sim->m_dPointInvQ[0], 1.0 / shape.q);
+  EXPECT_NEAR(sim->m_dPointOmega[0], 0.146, 0.0005);
+  EXPECT_NEAR(sim->m_dPointOmegaFft[0], 0.158, 0.0005);
 }
 
-TEST(Derivation, ConstructorDerivesEveryDefaultPoint) {
-  auto view = std::make_unique<CKestView>();
-  for (int nPoint = 2; nPoint <= CKestView::kPoints; ++nPoint) {
+TEST(Derivation, NewWindowDerivesEveryDefaultPoint) {
+  auto sim = std::make_unique<SimulatorState>();
+  for (int nPoint = 2; nPoint <= kPoints; ++nPoint) {
     SCOPED_TRACE(nPoint);
-    EXPECT_EQ(view->m_dPointGain[CKestView::P5First(nPoint)], 1.0);
-    EXPECT_EQ(view->m_dPointInvQ[CKestView::P1First(nPoint)], 1.0);
-    EXPECT_EQ(view->m_dPointOmega[CKestView::P1First(nPoint)], 0.0);
-    EXPECT_EQ(view->m_dPointOmegaFft[CKestView::P1First(nPoint)], 0.0);
+    EXPECT_EQ(sim->m_dPointGain[P5First(nPoint)], 1.0);
+    EXPECT_EQ(sim->m_dPointInvQ[P1First(nPoint)], 1.0);
+    EXPECT_EQ(sim->m_dPointOmega[P1First(nPoint)], 0.0);
+    EXPECT_EQ(sim->m_dPointOmegaFft[P1First(nPoint)], 0.0);
   }
 }
 

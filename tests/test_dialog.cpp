@@ -11,13 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <bit>
 #include <cstdint>
 #include <random>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrm.h"
-#include "platform/framework/NumberText.h"
+#include "platform/base/NumberText.h"
 #include "platform/framework/Resources.h"
 #include "res/resource.h"
 #include "settings/SettingsDlg.h"
@@ -86,9 +87,9 @@ TEST(NumberTextTest, ReadsTheWholeTextAsADecimalNumber) {
 }
 
 TEST(NumberTextTest, RefusesAnythingButOneFiniteNumber) {
-  for (const char* text :
-       {"",    "   ",  "abc",      "1,5", "1.5.2", "12abc", "1 2",    "e5",   "1e",   "+-5", "--5",
-        "inf", "-inf", "infinity", "nan", "NaN",   "1e999", "-1e999", "0x10", "１２", "5%"}) {
+  for (const char* text : {"",      "   ",    "abc",  "1,5",  "1.5.2", "12abc",    "1 2", "e5",
+                           "1e",    "+-5",    "--5",  "inf",  "-inf",  "infinity", "nan", "NaN",
+                           "1e999", "-1e999", "0x10", "0X10", "１２",  "5%"}) {
     EXPECT_FALSE(ParseDouble(text).has_value()) << '"' << text << '"';
   }
 }
@@ -104,13 +105,15 @@ TEST_F(DialogTest, SettingsDialogStandsAsItsTemplateInTheDialogFont) {
   WhenDialogOpens([&](DialogDriver& d) {
     QDialog* w = d.Widget();
     EXPECT_EQ(w->windowTitle().toStdString(), "設定");
-    EXPECT_EQ(QFontInfo(w->font()).family().toStdString(), "Noto Sans CJK JP");
+    EXPECT_EQ(QFontInfo(w->font()).family().toStdString(), "IPAPGothic");
     EXPECT_EQ(QFontInfo(w->font()).pointSize(), 9);
-    // Noto Sans CJK JP at 9 points and 96 dots per inch: 7 pixels across, 17 down.
+    // IPA P Gothic at 9 points and 96 dots per inch: 7 pixels across, 13 down. The dialog,
+    // with a title bar of up to 37 pixels, stays within the 620 that a 768-pixel laptop
+    // screen leaves beside a desktop's panels.
     const int bx = 7;
-    const int by = 17;
-    EXPECT_EQ(w->size(), QSize(334, 740));
-    EXPECT_EQ(d.Control(IDC_FREQ1)->geometry(), QRect(86, 62, 70, 30));
+    const int by = 13;
+    EXPECT_EQ(w->size(), QSize(334, 566));
+    EXPECT_EQ(d.Control(IDC_FREQ1)->geometry(), QRect(86, 47, 70, 23));
 
     QList<QWidget*> controls = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(controls.size(), res.items.size());
@@ -171,6 +174,36 @@ TEST_F(DialogTest, LabelsShowTheirWholeTextAndOverlapNoOtherControl) {
         if (other == c || qobject_cast<QGroupBox*>(other)) continue;
         EXPECT_FALSE(label->geometry().intersects(other->geometry()))
             << label->text().toStdString() << " overlaps a control";
+      }
+    }
+    d.Click(IDCANCEL);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(DialogTest, EveryControlShowsItsWholeTextInTheDialogFont) {
+  CSettingsDlg dlg;
+  WhenDialogOpens([&](DialogDriver& d) {
+    for (QWidget* c : d.Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QFontMetrics metrics(c->font());
+      QStyle* style = c->style();
+      const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, c);
+      if (auto* box = qobject_cast<QCheckBox*>(c)) {
+        const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) +
+                              style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, c);
+        EXPECT_GE(box->width(), indicator + metrics.horizontalAdvance(box->text()));
+        EXPECT_GE(box->height(), metrics.height());
+      } else if (auto* button = qobject_cast<QPushButton*>(c)) {
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, c);
+        EXPECT_GE(button->width(), metrics.horizontalAdvance(button->text()) + 2 * margin)
+            << button->text().toStdString();
+        EXPECT_GE(button->height(), metrics.height() + 2 * frame) << button->text().toStdString();
+      } else if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+        // The widest value a field takes, inside the frame and Qt's text margin.
+        EXPECT_GE(edit->width(), metrics.horizontalAdvance(QStringLiteral("-10000")) + 2 * frame);
+        EXPECT_GE(edit->height(), metrics.height() + 2 * frame + 2);
+      } else if (auto* group = qobject_cast<QGroupBox*>(c)) {
+        EXPECT_GE(group->width(), metrics.horizontalAdvance(group->title()));
       }
     }
     d.Click(IDCANCEL);

@@ -1,5 +1,6 @@
 // Documents: opening any file gives the defaults, saving writes an empty file, nothing asks to
 // save, the recent-file list and its profile, and the command line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
 #include "app/KestApp.h"
 #include "app/MainFrm.h"
@@ -33,7 +36,15 @@ class DocumentTest : public AppFixture {
   }
   QString Path(const QString& name) const { return m_dir.filePath(name); }
   static QString IniPath() { return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Kest.ini"; }
-  void SetUp() override { QFile::remove(IniPath()); }
+  static void WriteIni(const QByteArray& content) {
+    QFile f(IniPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+  }
+  static std::string ReadIni() {
+    QFile f(IniPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+  }
 
   std::vector<std::string> Recent() const {
     std::vector<std::string> files;
@@ -201,19 +212,131 @@ TEST_F(DocumentTest, AMissingOrGarbledProfileGivesAnEmptyList) {
   EXPECT_TRUE(Recent().empty());
 }
 
-TEST_F(DocumentTest, TheProfileKeepsOtherSections) {
-  {
-    QFile f(IniPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Settings]\nKey=Value\n[Recent File List]\nFile1=/old\n");
-  }
+TEST_F(DocumentTest, TheProfileKeepsEveryLineButTheRecentFilesInPlace) {
+  // Comments, other sections and keys, odd lines, CRLF ends and a last line without an end
+  // stay as they are; the list's own keys change in place, a duplicate of one goes, a new key
+  // follows the one before it, and a key beyond the list goes.
+  WriteIni(
+      "; kept by hand\n"
+      "[Settings]\r\n"
+      "Key=Value\r\n"
+      "an odd line\n"
+      "\n"
+      "[recent file list]\n"
+      "; newest first\n"
+      "file1=/old\n"
+      "Custom=kept\n"
+      "File3=/old\n"
+      "FILE4=/x\n"
+      "[Other]\n"
+      "File1=/not-ours");
   ASSERT_TRUE(StartApp());
-  Open(Write("n.kst", {}));
-  QFile f(IniPath());
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray ini = f.readAll();
-  EXPECT_TRUE(ini.contains("[Settings]\nKey=Value\n"));
-  EXPECT_TRUE(ini.contains("File1=" + Path("n.kst").toUtf8() + "\nFile2=/old\n"));
+  ASSERT_EQ(Recent(), (std::vector<std::string>{"/old", "/x"}));
+  const QString opened = Write("n.kst", {});
+  Open(opened);
+  const std::string expected =
+      "; kept by hand\n"
+      "[Settings]\r\n"
+      "Key=Value\r\n"
+      "an odd line\n"
+      "\n"
+      "[recent file list]\n"
+      "; newest first\n"
+      "File1=" +
+      opened.toStdString() +
+      "\n"
+      "File2=/old\n"
+      "Custom=kept\n"
+      "File3=/x\n"
+      "[Other]\n"
+      "File1=/not-ours";
+  EXPECT_EQ(ReadIni(), expected);
+  StopApp();
+  EXPECT_EQ(ReadIni(), expected);
+  // A profile without the section gets it at its end.
+  WriteIni("[Other]\nA=1");
+  ASSERT_TRUE(StartApp());
+  Open(opened);
+  EXPECT_EQ(ReadIni(), "[Other]\nA=1\n[Recent File List]\nFile1=" + opened.toStdString() + "\n");
+}
+
+TEST_F(DocumentTest, AProfileThatCannotBeReadWholeIsNeverReplaced) {
+  const std::string oversized =
+      "[Recent File List]\nFile1=/big\n" + std::string((1 << 20) + 1, ';') + "\n";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> unchanged;
+  };
+  std::vector<Case> cases = {
+      {"larger than a profile gets", [&] { WriteIni(QByteArray::fromStdString(oversized)); },
+       [&] { return ReadIni() == oversized; }},
+      {"a folder", [] { QDir().mkpath(IniPath()); }, [] { return QFileInfo(IniPath()).isDir(); }},
+      // Opening a pipe for reading would wait for a writer: it is refused before.
+      {"a pipe", [] { mkfifo(IniPath().toUtf8().constData(), 0600); },
+       [] {
+         struct stat info {};
+         return stat(IniPath().toUtf8().constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+       }},
+  };
+  if (geteuid() != 0) {
+    cases.push_back({"unreadable",
+                     [&] {
+                       WriteIni("[Recent File List]\nFile1=/locked\n");
+                       chmod(IniPath().toUtf8().constData(), 0200);
+                     },
+                     [] {
+                       chmod(IniPath().toUtf8().constData(), 0600);
+                       QFile f(IniPath());
+                       return f.open(QIODevice::ReadOnly) &&
+                              f.readAll() == "[Recent File List]\nFile1=/locked\n";
+                     }});
+  }
+  const QString file = Write("n.kst", {});
+  for (const Case& c : cases) {
+    c.make();
+    ASSERT_TRUE(StartApp()) << c.what;
+    EXPECT_TRUE(Recent().empty()) << c.what;
+    Open(file);
+    StopApp();
+    EXPECT_TRUE(c.unchanged()) << c.what;
+    QDir(IniPath()).removeRecursively();
+    QFile::remove(IniPath());
+  }
+}
+
+TEST_F(DocumentTest, ANameThatIsNotUtf8OpensFromTheCommandLineAndTheRecentList) {
+  // Linux names are bytes: "café" in Latin-1 is no UTF-8.
+  const std::string path = m_dir.path().toStdString() + "/caf\xe9.kst";
+  // Qt cannot see the file, so the folder's removal would leave it behind.
+  const std::unique_ptr<const char, int (*)(const char*)> removal(path.c_str(), unlink);
+  {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "content", 7), 7);
+    close(fd);
+  }
+  ASSERT_TRUE(StartApp({path}));
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(MainFrame()->m_hWnd->windowTitle(), QString::fromUtf8("Kest - caf\uFFFD.kst"));
+  EXPECT_TRUE(IsDefaultView(ActiveView()));
+  EXPECT_EQ(Recent(), std::vector<std::string>{path});
+  // Saved under its own name, not under a name of its text.
+  Command(ID_FILE_SAVE);
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 0);
+  EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0)
+      << "a file whose name Qt can show was written";
+  StopApp();
+  EXPECT_NE(ReadIni().find("File1=" + path + "\n"), std::string::npos);
+
+  ASSERT_TRUE(StartApp());
+  EXPECT_EQ(Recent(), std::vector<std::string>{path});
+  Command(ID_FILE_MRU_FILE1);
+  EXPECT_EQ(Children().size(), 2u);
+  EXPECT_EQ(MainFrame()->m_hWnd->windowTitle(), QString::fromUtf8("Kest - caf\uFFFD.kst"));
+  EXPECT_EQ(Recent(), std::vector<std::string>{path});
 }
 
 TEST_F(DocumentTest, CommandLineNamesTheFileToOpen) {

@@ -1,4 +1,4 @@
-// The 2048-point FFT of the view's work arrays and its levels in whole dB.
+// The 2048-point FFT of the spectrum's work arrays and its levels in whole dB.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,25 +9,37 @@
 #include <vector>
 
 #include "plots/BitReversal.h"
-#include "view/KestView.h"
+#include "plots/Fft2048.h"
 
 namespace {
 
-constexpr int N = CKestView::kFftSize;
+constexpr int N = kFftSize;
 const double kTwoPi = std::atan(1.0) * 8.0;
 
-std::unique_ptr<CKestView> ViewWith(const std::vector<double>& re,
-                                    const std::vector<double>& im = std::vector<double>(N)) {
-  auto view = std::make_unique<CKestView>();
-  for (int n = 0; n < N; ++n) {
-    view->m_dFftRe[n] = re[n];
-    view->m_dFftIm[n] = im[n];
+// The work arrays and levels of the spectrum, with the names the view gives them.
+struct FftWork {
+  double m_dFftRe[kFftSize];
+  double m_dFftIm[kFftSize];
+  short m_sSpectrumDb[kSpectrumBins];
+
+  void ComputeFft() {
+    TransformMeanFree(m_dFftRe, m_dFftIm);
+    StoreSpectrumLevels(m_dFftRe, m_dFftIm, m_sSpectrumDb);
   }
-  return view;
+};
+
+std::unique_ptr<FftWork> WorkWith(const std::vector<double>& re,
+                                  const std::vector<double>& im = std::vector<double>(N)) {
+  auto work = std::make_unique<FftWork>();
+  for (int n = 0; n < N; ++n) {
+    work->m_dFftRe[n] = re[n];
+    work->m_dFftIm[n] = im[n];
+  }
+  return work;
 }
 
-void ExpectAllLevelsZero(const CKestView& view) {
-  for (int k = 0; k < CKestView::kSpectrumBins; ++k) ASSERT_EQ(view.m_sSpectrumDb[k], 0) << k;
+void ExpectAllLevelsZero(const FftWork& work) {
+  for (int k = 0; k < kSpectrumBins; ++k) ASSERT_EQ(work.m_sSpectrumDb[k], 0) << k;
 }
 
 }  // namespace
@@ -55,8 +67,8 @@ TEST(Fft, MatchesTheDiscreteFourierTransformOfTheMeanFreeInput) {
     re[n] = dist(rng) + 3.0;
     im[n] = dist(rng);
   }
-  auto view = ViewWith(re, im);
-  view->ComputeFft();
+  auto work = WorkWith(re, im);
+  work->ComputeFft();
 
   double mean = 0.0;
   for (double v : re) mean += v / N;
@@ -67,41 +79,41 @@ TEST(Fft, MatchesTheDiscreteFourierTransformOfTheMeanFreeInput) {
       expected += std::complex<double>(re[n] - mean, im[n]) * std::polar(1.0, angle);
     }
     SCOPED_TRACE(k);
-    EXPECT_NEAR(view->m_dFftRe[k], expected.real(), 1e-9);
-    EXPECT_NEAR(view->m_dFftIm[k], expected.imag(), 1e-9);
+    EXPECT_NEAR(work->m_dFftRe[k], expected.real(), 1e-9);
+    EXPECT_NEAR(work->m_dFftIm[k], expected.imag(), 1e-9);
   }
 }
 
 TEST(Fft, UnitImpulseGivesZeroDbEverywhere) {
   std::vector<double> re(N);
   re[0] = 1.0;
-  auto view = ViewWith(re);
-  view->ComputeFft();
+  auto work = WorkWith(re);
+  work->ComputeFft();
   for (int k = 1; k < N; ++k) {
-    ASSERT_NEAR(std::hypot(view->m_dFftRe[k], view->m_dFftIm[k]), 1.0, 1e-12) << k;
+    ASSERT_NEAR(std::hypot(work->m_dFftRe[k], work->m_dFftIm[k]), 1.0, 1e-12) << k;
   }
-  ExpectAllLevelsZero(*view);
+  ExpectAllLevelsZero(*work);
 }
 
 TEST(Fft, ConstantInputLeavesNothing) {
-  auto view = ViewWith(std::vector<double>(N, 1.0));
-  view->ComputeFft();
-  for (int k = 0; k < N; ++k) ASSERT_EQ(view->m_dFftRe[k], 0.0) << k;
-  ExpectAllLevelsZero(*view);
+  auto work = WorkWith(std::vector<double>(N, 1.0));
+  work->ComputeFft();
+  for (int k = 0; k < N; ++k) ASSERT_EQ(work->m_dFftRe[k], 0.0) << k;
+  ExpectAllLevelsZero(*work);
 }
 
 TEST(Fft, CosineLandsInItsTwoBins) {
   std::vector<double> re(N);
   for (int n = 0; n < N; ++n) re[n] = std::cos(kTwoPi * 50.0 * n / 2048.0);
-  auto view = ViewWith(re);
-  view->ComputeFft();
-  EXPECT_NEAR(std::hypot(view->m_dFftRe[50], view->m_dFftIm[50]), 1024.0, 1e-9);
-  EXPECT_EQ(view->m_sSpectrumDb[0], 0);
-  for (int k = 1; k < CKestView::kSpectrumBins; ++k) {
+  auto work = WorkWith(re);
+  work->ComputeFft();
+  EXPECT_NEAR(std::hypot(work->m_dFftRe[50], work->m_dFftIm[50]), 1024.0, 1e-9);
+  EXPECT_EQ(work->m_sSpectrumDb[0], 0);
+  for (int k = 1; k < kSpectrumBins; ++k) {
     if (k == 50 || k == N - 50) {
-      EXPECT_EQ(view->m_sSpectrumDb[k], 60) << k;
+      EXPECT_EQ(work->m_sSpectrumDb[k], 60) << k;
     } else {
-      ASSERT_LT(view->m_sSpectrumDb[k], -200) << k;
+      ASSERT_LT(work->m_sSpectrumDb[k], -200) << k;
     }
   }
 }
@@ -118,20 +130,20 @@ TEST(Fft, LevelsTruncateTowardZero) {
     std::vector<double> re(N);
     for (int n = 0; n < N; ++n)
       re[n] = c.amplitude / 1024.0 * std::sin(kTwoPi * 1000.0 * n / 2048.0);
-    auto view = ViewWith(re);
-    view->ComputeFft();
-    EXPECT_EQ(view->m_sSpectrumDb[1000], c.level);
-    EXPECT_EQ(view->m_sSpectrumDb[N - 1000], c.level);
+    auto work = WorkWith(re);
+    work->ComputeFft();
+    EXPECT_EQ(work->m_sSpectrumDb[1000], c.level);
+    EXPECT_EQ(work->m_sSpectrumDb[N - 1000], c.level);
   }
 }
 
 TEST(Fft, BinZeroIsAlwaysZero) {
   std::vector<double> re(N, 1e12);
   re[3] = 5e12;
-  auto view = ViewWith(re);
-  view->ComputeFft();
-  EXPECT_EQ(view->m_sSpectrumDb[0], 0);
-  EXPECT_GT(view->m_sSpectrumDb[1], 200);
+  auto work = WorkWith(re);
+  work->ComputeFft();
+  EXPECT_EQ(work->m_sSpectrumDb[0], 0);
+  EXPECT_GT(work->m_sSpectrumDb[1], 200);
 }
 
 TEST(Fft, NonFiniteInputGivesZeroLevels) {
@@ -140,8 +152,8 @@ TEST(Fft, NonFiniteInputGivesZeroLevels) {
     SCOPED_TRACE(bad);
     std::vector<double> re(N, 0.5);
     re[100] = bad;
-    auto view = ViewWith(re);
-    view->ComputeFft();
-    ExpectAllLevelsZero(*view);
+    auto work = WorkWith(re);
+    work->ComputeFft();
+    ExpectAllLevelsZero(*work);
   }
 }

@@ -259,8 +259,9 @@ TEST(GdiLines, MoveToDrawsNothingAndLineToMovesTheCurrentPosition) {
 }
 
 // The printer draws through a painter: at one device unit per pixel it must set the same
-// pixels as the screen, also for lines whose ends lie far off the page. (Where a line passes
-// exactly between two pixel centres a raster painter may take the other one; none does here.)
+// pixels as the screen, also for lines whose ends lie far off the page. (Qt's raster painter
+// does not always take the pixel nearest a sloped line, the screen's choice; the lines here
+// are ones where it does.)
 TEST(GdiLines, PainterSetsTheSamePixelsAsTheSurface) {
   struct Line {
     int x0, y0, x1, y1;
@@ -278,6 +279,15 @@ TEST(GdiLines, PainterSetsTheSamePixelsAsTheSurface) {
       {10, 10, 10, 10},
       {5, 55, 2000000005, 800000055},
       {-1000000000, 30, 1000000000, 40},
+      // Slopes at which the stroke's ends, a hair inside the first pixel and the end pixel,
+      // decide whether the painter takes a pixel more or one less at either end.
+      {17, 60, 53, 59},
+      {2, 20, 1, 54},
+      {45, 42, 2, 34},
+      {9, 2, 17, 51},
+      {11, 27, 4, 19},
+      {14, 31, 1, 5},
+      {13, 57, 3, 52},
   };
   for (const Line& l : lines) {
     const ScreenAndPrinter drawn = DrawOnScreenAndPrinter(64, l.x0, l.y0, l.x1, l.y1);
@@ -302,8 +312,8 @@ TEST(GdiSurface, PaintDCErasesAndDrawsOnlyThePendingArea) {
   EXPECT_FALSE(surface.NeedsPaint());
   surface.Invalidate(QRect(10, 10, 5, 5), true);
   ASSERT_TRUE(surface.NeedsPaint());
-  const QRect paint = surface.BeginPaint();
-  EXPECT_EQ(paint, QRect(10, 10, 5, 5));
+  const QRegion paint = surface.BeginPaint();
+  EXPECT_EQ(paint, QRegion(10, 10, 5, 5));
   EXPECT_FALSE(surface.NeedsPaint());
   // Erased to white inside, untouched outside.
   EXPECT_EQ(surface.Image().pixel(12, 12), kWhite);
@@ -318,6 +328,34 @@ TEST(GdiSurface, PaintDCErasesAndDrawsOnlyThePendingArea) {
   EXPECT_EQ(surface.Image().pixel(14, 12), qRgb(0, 0, 255));
   EXPECT_EQ(surface.Image().pixel(9, 12), qRgb(0, 255, 0));
   EXPECT_EQ(surface.Image().pixel(15, 12), qRgb(0, 255, 0));
+}
+
+TEST(GdiSurface, PaintOfTwoInvalidAreasTouchesNothingBetweenThem) {
+  WindowSurface surface(nullptr);
+  surface.Resize(40, 30);
+  surface.BeginPaint();
+  surface.Image().fill(qRgb(0, 255, 0));
+  // An L of two rectangles, as a window that uncovers a corner leaves it.
+  const QRegion l = QRegion(0, 0, 40, 5) + QRegion(30, 5, 10, 25);
+  surface.Invalidate(QRect(0, 0, 40, 5), true);
+  surface.Invalidate(QRect(30, 5, 10, 25), true);
+  const QRegion paint = surface.BeginPaint();
+  EXPECT_EQ(paint, l);
+  CDC dc;
+  dc.AttachSurface(&surface, paint);
+  CPen pen(PS_SOLID, 1, kBlue);
+  dc.SelectObject(&pen);
+  for (int y = 0; y < 30; y += 3) {
+    dc.MoveTo(0, y);
+    dc.LineTo(40, y);
+  }
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const QRgb expected =
+          !l.contains(QPoint(x, y)) ? qRgb(0, 255, 0) : (y % 3 == 0 ? qRgb(0, 0, 255) : kWhite);
+      ASSERT_EQ(surface.Image().pixel(x, y), expected) << x << "," << y;
+    }
+  }
 }
 
 TEST(GdiSurface, InvalidateWithoutEraseKeepsThePixels) {
@@ -341,6 +379,6 @@ TEST(GdiSurface, ResizeKeepsWhatFitsAndInvalidatesEverything) {
   EXPECT_EQ(surface.Image().pixel(3, 3), qRgb(1, 2, 3));
   EXPECT_EQ(surface.Image().pixel(15, 3), kWhite);
   EXPECT_TRUE(surface.NeedsPaint());
-  EXPECT_EQ(surface.BeginPaint(), QRect(0, 0, 20, 5));
+  EXPECT_EQ(surface.BeginPaint(), QRegion(0, 0, 20, 5));
   EXPECT_EQ(surface.Image().pixel(3, 3), kWhite);
 }

@@ -35,20 +35,27 @@ Samples RestartedStream(const CKestView& playing, int nBlocks) {
   return stream;
 }
 
+void AddBytes(std::vector<char>& bytes, const void* p, std::size_t n) {
+  const char* c = static_cast<const char*>(p);
+  bytes.insert(bytes.end(), c, c + n);
+}
+
+// The bytes of the signal's state: the source phase and the section states.
+std::vector<char> SignalState(const CKestView& v) {
+  std::vector<char> bytes;
+  AddBytes(bytes, &v.m_dPhase, sizeof v.m_dPhase);
+  AddBytes(bytes, v.m_dStateX, sizeof v.m_dStateX);
+  AddBytes(bytes, v.m_dStateY, sizeof v.m_dStateY);
+  return bytes;
+}
+
 // The bytes of everything playback owns in a view, to see that nothing changed.
 std::vector<char> PlaybackState(const CKestView& v) {
-  std::vector<char> bytes;
-  auto add = [&bytes](const void* p, std::size_t n) {
-    const char* c = static_cast<const char*>(p);
-    bytes.insert(bytes.end(), c, c + n);
-  };
-  add(&v.m_dPhase, sizeof v.m_dPhase);
-  add(&v.m_bPlaying, sizeof v.m_bPlaying);
-  add(&v.m_hWaveOut, sizeof v.m_hWaveOut);
-  add(v.m_dStateX, sizeof v.m_dStateX);
-  add(v.m_dStateY, sizeof v.m_dStateY);
-  add(v.m_sWaveBuf, sizeof v.m_sWaveBuf);
-  add(v.m_WaveHdr, sizeof v.m_WaveHdr);
+  std::vector<char> bytes = SignalState(v);
+  AddBytes(bytes, &v.m_bPlaying, sizeof v.m_bPlaying);
+  AddBytes(bytes, &v.m_hWaveOut, sizeof v.m_hWaveOut);
+  AddBytes(bytes, v.m_sWaveBuf, sizeof v.m_sWaveBuf);
+  AddBytes(bytes, v.m_WaveHdr, sizeof v.m_WaveHdr);
   return bytes;
 }
 
@@ -168,10 +175,33 @@ TEST_F(PlaybackTest, CompletionsAfterAStopAreIgnored) {
   EXPECT_EQ(m_sinks.Made(), 1);
 }
 
+TEST_F(PlaybackTest, OneCompletionRefillsOnlyTheFirstFinishedBlock) {
+  Send(ID_RUN);
+  // Both blocks back at once, before any of their completions is handled.
+  waveOutReset(m_pView->m_hWaveOut);
+  for (const WAVEHDR& hdr : m_pView->m_WaveHdr) ASSERT_TRUE(hdr.dwFlags & WHDR_DONE);
+  const Samples stream = NewViewStream(4);
+  const auto block = [&stream](int n) { return stream.begin() + n * kBlock; };
+
+  m_pView->OnWomDone(0, 0);
+  EXPECT_TRUE(std::equal(block(2), block(3), m_pView->m_sWaveBuf[0])) << "block 0 refilled";
+  EXPECT_FALSE(m_pView->m_WaveHdr[0].dwFlags & WHDR_DONE);
+  EXPECT_TRUE(std::equal(block(1), block(2), m_pView->m_sWaveBuf[1])) << "block 1 untouched";
+  EXPECT_TRUE(m_pView->m_WaveHdr[1].dwFlags & WHDR_DONE);
+
+  m_pView->OnWomDone(0, 0);
+  EXPECT_TRUE(std::equal(block(3), block(4), m_pView->m_sWaveBuf[1])) << "then block 1";
+  EXPECT_FALSE(m_pView->m_WaveHdr[1].dwFlags & WHDR_DONE);
+  Command(ID_STOP);
+}
+
 TEST_F(PlaybackTest, RunStopRunPrimesFromPhaseZeroWhileTheSectionsRingOn) {
   Command(ID_RUN);
   ASSERT_TRUE(WaitForBlocks(0, 3));
+  // The stop keeps the source phase and the section states as the last refill left them.
+  const std::vector<char> signal = SignalState(*m_pView);
   Send(ID_STOP);
+  EXPECT_EQ(SignalState(*m_pView), signal);
   const Samples primed = RestartedStream(*m_pView, 2);
   ASSERT_NE(primed, NewViewStream(2)) << "the sections still ring";
 

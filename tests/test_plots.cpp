@@ -1,6 +1,5 @@
 // The three plot commands in a real view: frequency response, waveform and spectrum. They read
 // the polyline, the levels and the pixels of the view's window surface.
-#include <QMdiSubWindow>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -9,88 +8,17 @@
 #include <vector>
 
 #include "app/MainFrm.h"
-#include "platform/gdi/DC.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/PlotReading.h"
 #include "tests/support/WaveSinks.h"
-#include "view/KestCanvas.h"
 #include "view/KestView.h"
 
 namespace {
 
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kBlue = qRgb(0, 0, 255);
-
-using Plot = std::vector<CPoint>;
-
-void SetPoint(CKestView* view, int nPoint, double freq, double gainDb) {
-  view->m_bPointEnable[CKestView::P5First(nPoint)] = 1;
-  view->m_dPointFreq[CKestView::P5First(nPoint)] = freq;
-  view->m_dPointGainDb[CKestView::P5First(nPoint)] = gainDb;
-  view->DerivePoint(nPoint);
-}
-
-void DisablePoint(CKestView* view, int nPoint) {
-  view->m_bPointEnable[CKestView::P5First(nPoint)] = 0;
-}
-
-Plot PlotOf(const CKestView* view) {
-  Plot plot;
-  for (INT_PTR i = 0; i < view->m_ptPlot.GetSize(); ++i) plot.push_back(view->m_ptPlot[i]);
-  return plot;
-}
-
-std::vector<short> LevelsOf(const CKestView* view) {
-  return std::vector<short>(view->m_sSpectrumDb, view->m_sSpectrumDb + 1001);
-}
-
-// The curve point of frequency i of the sweep, of sample n, or of bin k: the end of the segment
-// that leads to it (the first is the start of the first segment).
-CPoint Nth(const Plot& plot, int n) { return n == 0 ? plot[0] : plot[2 * n - 1]; }
-
-// Every segment starts where the one before it ended.
-void ExpectConnected(const Plot& plot) {
-  ASSERT_EQ(plot.size() % 2, 0u);
-  for (size_t i = 2; i < plot.size(); i += 2) {
-    ASSERT_EQ(plot[i], plot[i - 1]) << "segment " << i / 2;
-  }
-}
-
-// The device pixel of a canvas point in a view, with the DC's origin at minus scroll.
-QPoint DevicePixel(CKestView* view, CPoint p, CPoint scroll = CPoint(0, 0)) {
-  CDC dc;
-  ApplyCanvasMapping(view, &dc);
-  dc.SetViewportOrg(-scroll.x, -scroll.y);
-  long long x = 0, y = 0;
-  dc.LPtoDP(p.x, p.y, &x, &y);
-  return QPoint(static_cast<int>(x), static_cast<int>(y));
-}
-
-// Whether any segment of the plot comes within margin logical units of (x, y).
-bool NearCurve(const Plot& plot, int x, int y, int margin) {
-  for (size_t i = 0; i + 1 < plot.size(); i += 2) {
-    const CPoint a = plot[i], b = plot[i + 1];
-    if (x >= std::min(a.x, b.x) - margin && x <= std::max(a.x, b.x) + margin &&
-        y >= std::min(a.y, b.y) - margin && y <= std::max(a.y, b.y) + margin) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The first pixel of every segment that has one on the image is red: the curve of the plot,
-// drawn with the DC origin at minus scroll. Returns how many pixels were checked.
-int ExpectCurveIsRed(CKestView* view, const QImage& image, const Plot& plot, CPoint scroll) {
-  int checked = 0;
-  for (size_t i = 0; i + 1 < plot.size(); i += 2) {
-    const QPoint a = DevicePixel(view, plot[i], scroll);
-    if (a == DevicePixel(view, plot[i + 1], scroll) || !image.rect().contains(a)) continue;
-    ++checked;
-    EXPECT_EQ(image.pixel(a), kRed) << "segment " << i / 2 << " at " << a.x() << "," << a.y();
-  }
-  return checked;
-}
 
 class PlotTest : public AppFixture {
  protected:
@@ -99,20 +27,7 @@ class PlotTest : public AppFixture {
     MainFrame()->m_hWnd->resize(1200, 900);
     view = ActiveView();
     ASSERT_NE(view, nullptr);
-    SetClientSize(760, 420);
-  }
-
-  // Resizes the child window until the view's client area has this size.
-  void SetClientSize(int width, int height) {
-    QMdiSubWindow* sub = MainFrame()->MDIGetActive()->SubWindow();
-    QWidget* client = view->ClientWidget();
-    for (int i = 0; i < 4 && client->size() != QSize(width, height); ++i) {
-      sub->resize(sub->width() + width - client->width(),
-                  sub->height() + height - client->height());
-      ProcessEvents();
-    }
-    ASSERT_EQ(client->size(), QSize(width, height));
-    ASSERT_EQ(view->Surface()->Width(), width);
+    ASSERT_TRUE(ResizeClient(view, 760, 420));
   }
 
   QImage Shot() const { return view->Surface()->Image().copy(); }
@@ -124,19 +39,6 @@ class PlotTest : public AppFixture {
 
   CKestView* view = nullptr;
 };
-
-// The 181 frequencies of the sweep: 10 Hz apart below 1000 Hz, 100 Hz apart from there on.
-std::vector<double> SweepFrequencies() {
-  std::vector<double> f;
-  for (int hz = 100; hz < 1000; hz += 10) f.push_back(hz);
-  for (int hz = 1000; hz <= 10000; hz += 100) f.push_back(hz);
-  return f;
-}
-
-int SweepIndex(double freq) {
-  const std::vector<double> f = SweepFrequencies();
-  return static_cast<int>(std::find(f.begin(), f.end(), freq) - f.begin());
-}
 
 }  // namespace
 
@@ -180,6 +82,41 @@ TEST_F(PlotTest, ResponseOfTheDefaultPointSweepsTheDecadesInTheirSteps) {
       std::min_element(plot.begin(), plot.end(), [](CPoint a, CPoint b) { return a.y < b.y; })->y;
   EXPECT_EQ(top, 140);
   EXPECT_EQ(view->m_dRespFreq, 10100.0);
+}
+
+TEST_F(PlotTest, ResponseOfSeveralPointsSumsTheirOwnPeaks) {
+  // Alone, each section peaks at its own frequency with its own height: 3 units per dB above
+  // the 0 dB line at y = 170.
+  const struct {
+    int point;
+    double freq;
+    double gainDb;
+  } points[] = {{2, 300.0, 30.0}, {4, 2000.0, 20.0}, {5, 5000.0, 6.5}};
+  DisablePoint(view, 1);
+  std::vector<Plot> alone;
+  for (const auto& p : points) {
+    SetPoint(view, p.point, p.freq, p.gainDb);
+    Command(ID_FREQ_RESPONSE);
+    alone.push_back(PlotOf(view));
+    const Plot& plot = alone.back();
+    const int top =
+        std::min_element(plot.begin(), plot.end(), [](CPoint a, CPoint b) { return a.y < b.y; })->y;
+    EXPECT_EQ(Nth(plot, SweepIndex(p.freq)).y, static_cast<int>(170.0 - 3.0 * p.gainDb))
+        << "point " << p.point;
+    EXPECT_EQ(top, Nth(plot, SweepIndex(p.freq)).y) << "point " << p.point;
+    DisablePoint(view, p.point);
+  }
+  // Together, their levels add up: each curve's rise above the 0 dB line, within the
+  // truncation of the four curves' coordinates.
+  for (const auto& p : points) view->m_bPointEnable[CKestView::P5First(p.point)] = 1;
+  Command(ID_FREQ_RESPONSE);
+  const Plot all = PlotOf(view);
+  ASSERT_EQ(all.size(), alone[0].size());
+  for (int i = 0; i < static_cast<int>(SweepFrequencies().size()); ++i) {
+    int sum = 170;
+    for (const Plot& plot : alone) sum += Nth(plot, i).y - 170;
+    EXPECT_NEAR(Nth(all, i).y, sum, 3) << SweepFrequencies()[static_cast<size_t>(i)] << " Hz";
+  }
 }
 
 TEST_F(PlotTest, ResponseOfFivePointsAt50DbRisesFarAboveTheTopLine) {
@@ -433,7 +370,7 @@ TEST_F(PlotTest, ARepaintDrawsTheGridAndTheStoredCurveButNoCentreLine) {
 
 TEST_F(PlotTest, InAScrolledViewTheLinearPlotsDrawTheirCurveUnscrolledUntilARepaint) {
   // Lower than the scroll height of 100 pixels: the view scrolls down by 10 pixels.
-  SetClientSize(200, 60);
+  ASSERT_TRUE(ResizeClient(view, 200, 60));
   const CPoint scroll(0, 10);
   view->ScrollToPosition(scroll);
   ProcessEvents();

@@ -9,7 +9,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -23,12 +22,12 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/CanvasPicture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/PdfPages.h"
 #include "view/KestView.h"
 
 namespace {
 
 // The page margin: half an inch, 48 pixels at the screen's 96 dots per inch.
-constexpr double kMarginPoints = 36.0;
 constexpr int kMarginPixels = 48;
 
 class PrintingTest : public AppFixture {
@@ -53,45 +52,58 @@ class PrintingTest : public AppFixture {
 
   QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
 
-  // The application's printer, printing to a PDF file on A4 with half-inch margins.
-  static QPrinter* UsePdfPrinter(const QString& file, QPageLayout::Orientation orientation) {
-    QPrinter* printer = AfxGetApp()->Printer();
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(file);
-    printer->setCopyCount(1);
-    printer->setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), orientation,
-        QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point));
-    return printer;
-  }
-
-  // The pages of a PDF file and its first page at 96 dots per inch, without smoothing.
-  int PageCount(const QString& pdf) const {
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!info.waitForFinished(30000)) return -1;
-    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
-      if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-  }
-  QImage RenderFirstPage(const QString& pdf) const {
-    const QString prefix = Path("page");
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-aa"),
-                  QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
-                  QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                  QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix});
-    if (!render.waitForFinished(30000) || render.exitCode() != 0) return {};
-    return QImage(prefix + QStringLiteral(".ppm")).convertToFormat(QImage::Format_RGB32);
-  }
-
   // The page a view of this client width prints: its canvas at the top left of the
   // printable area, at one printer unit per window pixel.
   static CanvasPicture ExpectedPage(const QImage& page, int clientWidth) {
     return CanvasPicture::Page(page.width(), page.height(), clientWidth,
                                QPoint(kMarginPixels, kMarginPixels));
+  }
+
+  // The grid lines of an image of a page: the columns and rows that hold a long run of blue,
+  // a line that covers two pixels counted once.
+  struct BlueLines {
+    std::vector<int> columns, rows;
+  };
+  static BlueLines FindBlueLines(const QImage& image, int minRun) {
+    auto blue = [&image](int x, int y) {
+      const QColor c = image.pixelColor(x, y);
+      return c.blue() > 160 && c.red() < 140 && c.green() < 140;
+    };
+    auto lines = [&](int count, int length, auto at) {
+      std::vector<int> found;
+      for (int i = 0; i < count; ++i) {
+        int run = 0;
+        for (int j = 0; j < length; ++j) run += at(i, j) ? 1 : 0;
+        if (run < minRun) continue;
+        if (found.empty() || found.back() != i - 1) {
+          found.push_back(i);
+        } else {
+          found.back() = i;
+        }
+      }
+      return found;
+    };
+    return {lines(image.width(), image.height(), [&](int x, int y) { return blue(x, y); }),
+            lines(image.height(), image.width(), [&](int y, int x) { return blue(x, y); })};
+  }
+  // A wide window's linear grid, as the waveform and spectrum show it.
+  CKestView* StartWideLinearGrid(int width) {
+    CKestView* view = StartView(width, 400);
+    if (view == nullptr) return nullptr;
+    view->m_bResponsePlot = 0;
+    view->m_bWavePlot = 1;
+    return view;
+  }
+  // The grid of a picture scaled to the width of the printable area, whole and in proportion:
+  // 720 of the canvas's 760 units across, 600 of 640 units on W * 300 / 640 down.
+  static void ExpectScaledGrid(const BlueLines& lines, int left, int width, double tolerance) {
+    ASSERT_EQ(lines.columns.size(), 21u);
+    ASSERT_EQ(lines.rows.size(), 21u);
+    const double across = lines.columns.back() - lines.columns.front();
+    const double down = lines.rows.back() - lines.rows.front();
+    EXPECT_NEAR(lines.columns.front(), left + width * 20.0 / 760, tolerance);
+    EXPECT_NEAR(across, width * 720.0 / 760, tolerance);
+    EXPECT_NEAR(down, width * 600.0 / 640 * 300 / 640, tolerance);
   }
 
  private:
@@ -122,8 +134,8 @@ TEST_F(PrintingTest, DirectPrintPutsTheWindowsPictureOnThePage) {
     UsePdfPrinter(pdf, c.orientation);
     Command(ID_FILE_PRINT_DIRECT);
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(PageCount(pdf), 1);
-    const QImage page = RenderFirstPage(pdf);
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const QImage page = RenderPdfPage(pdf, 96);
     ASSERT_FALSE(page.isNull());
     CanvasPicture expected = ExpectedPage(page, c.width);
     if (c.wavePlot) {
@@ -139,12 +151,24 @@ TEST_F(PrintingTest, DirectPrintPutsTheWindowsPictureOnThePage) {
   }
 }
 
+TEST_F(PrintingTest, WindowWiderThanThePageIsScaledToItsWidth) {
+  // Wider than the 698 pixels of a portrait A4 page inside its margins.
+  ASSERT_NE(StartWideLinearGrid(952), nullptr);
+  const QString pdf = Path("wide.pdf");
+  UsePdfPrinter(pdf, QPageLayout::Portrait);
+  Command(ID_FILE_PRINT_DIRECT);
+  const QImage page = RenderPdfPage(pdf, 96);
+  ASSERT_FALSE(page.isNull());
+  const int printable = page.width() - 2 * kMarginPixels;
+  ExpectScaledGrid(FindBlueLines(page, 100), kMarginPixels, printable, 1.5);
+}
+
 TEST_F(PrintingTest, FileGetsEveryCopy) {
   ASSERT_NE(StartView(640, 320), nullptr);
   const QString pdf = Path("copies.pdf");
   UsePdfPrinter(pdf, QPageLayout::Portrait)->setCopyCount(3);
   Command(ID_FILE_PRINT_DIRECT);
-  EXPECT_EQ(PageCount(pdf), 3);
+  EXPECT_EQ(PdfPageCount(pdf), 3);
 }
 
 TEST_F(PrintingTest, PrintDialogPrintsWhereTheUserChose) {
@@ -161,7 +185,7 @@ TEST_F(PrintingTest, PrintDialogPrintsWhereTheUserChose) {
   });
   Command(ID_FILE_PRINT);
   EXPECT_TRUE(asked);
-  const QImage page = RenderFirstPage(pdf);
+  const QImage page = RenderPdfPage(pdf, 96);
   ASSERT_FALSE(page.isNull());
   CanvasPicture expected = ExpectedPage(page, 640);
   expected.ResponseGrid();
@@ -224,6 +248,31 @@ TEST_F(PrintingTest, PreviewShowsThePageAndClosesWithItsButton) {
   EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_F(PrintingTest, PreviewScalesAWideWindowAsThePrintoutDoes) {
+  ASSERT_NE(StartWideLinearGrid(952), nullptr);
+  UsePdfPrinter(Path("wide-preview.pdf"), QPageLayout::Portrait);
+  QImage shot;
+  WhenModalOpens([&shot](QWidget* modal) {
+    auto* preview = dynamic_cast<PrintPreviewWindow*>(modal);
+    if (preview != nullptr) {
+      // The page at its own size: one preview pixel per printer pixel.
+      preview->resize(1200, 1400);
+      preview->Preview()->setZoomFactor(1.0);
+      QApplication::processEvents();
+      shot = preview->Preview()->grab().toImage();
+    }
+    static_cast<QDialog*>(modal)->reject();
+  });
+  Command(ID_FILE_PRINT_PREVIEW);
+  ASSERT_FALSE(shot.isNull());
+  const BlueLines lines = FindBlueLines(shot, 100);
+  ASSERT_EQ(lines.columns.size(), 21u);
+  // Where the page lies in the preview: its printable area begins 20 units left of the grid.
+  const int printable = 794 - 2 * kMarginPixels;
+  const int left = lines.columns.front() - static_cast<int>(printable * 20.0 / 760 + 0.5);
+  ExpectScaledGrid(lines, left, printable, 2.0);
+}
+
 TEST_F(PrintingTest, PrintButtonOfThePreviewPrints) {
   ASSERT_NE(StartView(640, 320), nullptr);
   const QString pdf = Path("from-preview.pdf");
@@ -242,7 +291,7 @@ TEST_F(PrintingTest, PrintButtonOfThePreviewPrints) {
   });
   Command(ID_FILE_PRINT_PREVIEW);
   EXPECT_TRUE(printed);
-  EXPECT_EQ(PageCount(pdf), 1);
+  EXPECT_EQ(PdfPageCount(pdf), 1);
 }
 
 TEST_F(PrintingTest, PrintSetupChangesThePrinterThatPrintingUses) {
@@ -263,7 +312,7 @@ TEST_F(PrintingTest, PrintSetupChangesThePrinterThatPrintingUses) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
   Command(ID_FILE_PRINT_DIRECT);
-  const QImage page = RenderFirstPage(pdf);
+  const QImage page = RenderPdfPage(pdf, 96);
   EXPECT_GT(page.width(), page.height());
 }
 

@@ -2,8 +2,11 @@
 // clicking the enable boxes and the buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "platform/base/NumberText.h"
 #include "platform/framework/Wnd.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
@@ -62,6 +65,34 @@ double& Member(CSettingsDlg& dlg, int nID) {
       return dlg.m_dWaveRise;
     default:
       return dlg.m_dWaveFall;
+  }
+}
+
+// Types text into one field of a dialog filled with the defaults and presses OK: the dialog
+// ends with value in the field's member, or (report given) reports it and keeps the text
+// selected in the field.
+void ExpectOkWith(int id, const std::string& text, const char* report, double value) {
+  SCOPED_TRACE(text + " in control " + std::to_string(id));
+  CSettingsDlg dlg;
+  LoadDefaults(dlg, true);
+  ExpectMessageBoxes boxes;
+  WhenDialogOpens([&](DialogDriver& d) {
+    d.Type(id, QString::fromStdString(text));
+    d.Click(IDOK);
+    if (report == nullptr) return;
+    EXPECT_TRUE(d.IsOpen());
+    EXPECT_TRUE(d.HasFocus(id));
+    EXPECT_EQ(d.SelectedText(id).toStdString(), text);
+    d.Click(IDCANCEL);
+  });
+  const int result = dlg.DoModal();
+  if (report == nullptr) {
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(Member(dlg, id), value);
+  } else {
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{report});
   }
 }
 
@@ -159,29 +190,29 @@ TEST_F(SettingsDialogTest, OkAcceptsBoundsAndRefusesWhatLiesOutsideOrIsNoNumber)
       {IDC_RISE, "nan", kNotANumber, 0},
       {IDC_WAVE_FREQ, "1e999", kNotANumber, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " in control " + std::to_string(c.id));
-    CSettingsDlg dlg;
-    LoadDefaults(dlg, true);
-    ExpectMessageBoxes boxes;
-    WhenDialogOpens([&](DialogDriver& d) {
-      d.Type(c.id, c.text);
-      d.Click(IDOK);
-      if (c.report == nullptr) return;
-      EXPECT_TRUE(d.IsOpen());
-      EXPECT_TRUE(d.HasFocus(c.id));
-      EXPECT_EQ(d.SelectedText(c.id), c.text);
-      d.Click(IDCANCEL);
-    });
-    const int result = dlg.DoModal();
-    if (c.report == nullptr) {
-      EXPECT_EQ(result, IDOK);
-      EXPECT_TRUE(boxes.texts.empty());
-      EXPECT_EQ(Member(dlg, c.id), c.value);
-    } else {
-      EXPECT_EQ(result, IDCANCEL);
-      EXPECT_EQ(boxes.texts, std::vector<std::string>{c.report});
-    }
+  for (const auto& c : cases) ExpectOkWith(c.id, c.text, c.report, c.value);
+}
+
+TEST_F(SettingsDialogTest, EveryFieldTakesItsBoundsAndRefusesTheNextNumberOutside) {
+  const struct {
+    int id;
+    double low, high;
+    const char* report;
+  } fields[] = {
+      {IDC_FREQ1, 0.0, 10000.0, kFreqRange},     {IDC_FREQ2, 0.0, 10000.0, kFreqRange},
+      {IDC_FREQ3, 0.0, 10000.0, kFreqRange},     {IDC_FREQ4, 0.0, 10000.0, kFreqRange},
+      {IDC_FREQ5, 0.0, 10000.0, kFreqRange},     {IDC_GAIN1, -50.0, 50.0, kGainRange},
+      {IDC_GAIN2, -50.0, 50.0, kGainRange},      {IDC_GAIN3, -50.0, 50.0, kGainRange},
+      {IDC_GAIN4, -50.0, 50.0, kGainRange},      {IDC_GAIN5, -50.0, 50.0, kGainRange},
+      {IDC_WAVE_FREQ, 0.0, 10000.0, kFreqRange}, {IDC_DUTY, 0.0, 100.0, kPercentRange},
+      {IDC_RISE, 0.0, 100.0, kPercentRange},     {IDC_FALL, 0.0, 100.0, kPercentRange},
+  };
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (const auto& f : fields) {
+    ExpectOkWith(f.id, FormatDouble(f.low), nullptr, f.low);
+    ExpectOkWith(f.id, FormatDouble(f.high), nullptr, f.high);
+    ExpectOkWith(f.id, FormatDouble(std::nextafter(f.low, -kInf)), f.report, 0);
+    ExpectOkWith(f.id, FormatDouble(std::nextafter(f.high, kInf)), f.report, 0);
   }
 }
 
@@ -191,6 +222,7 @@ TEST_F(SettingsDialogTest, OkReportsTheFirstFailingFieldInExchangeOrder) {
     std::vector<std::pair<int, const char*>> typed;
     int reported;
     const char* report;
+    double gain5 = 0.0;  // m_dGain5 as the dialog opens
   } cases[] = {
       {"a Point2 frequency before a Point1 gain",
        {{IDC_GAIN1, "60"}, {IDC_FREQ2, "-1"}},
@@ -201,11 +233,19 @@ TEST_F(SettingsDialogTest, OkReportsTheFirstFailingFieldInExchangeOrder) {
        {{IDC_DUTY, "x"}, {IDC_WAVE_FREQ, "y"}},
        IDC_WAVE_FREQ,
        kNotANumber},
+      // The exchange stops at the first field: a later one keeps the value it had, unread and
+      // unchecked, though it was out of range.
+      {"no number, and then a gain corrected since it was out of range",
+       {{IDC_GAIN5, "20"}, {IDC_FREQ1, "abc"}},
+       IDC_FREQ1,
+       kNotANumber,
+       80.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CSettingsDlg dlg;
     LoadDefaults(dlg, true);
+    dlg.m_dGain5 = c.gain5;
     ExpectMessageBoxes boxes;
     WhenDialogOpens([&](DialogDriver& d) {
       for (const auto& [id, text] : c.typed) d.Type(id, text);
@@ -364,6 +404,26 @@ TEST_F(SettingsCommandTest, PointDisabledAgainBeforeOkKeepsWhatItHad) {
   EXPECT_EQ(PointOf(view, 3), before);
 }
 
+TEST_F(SettingsCommandTest, ADisabledPointShowsWhatItKeptInItsGreyedEdits) {
+  Settings([](DialogDriver& d) {
+    d.Click(IDC_ENABLE3);
+    d.Type(IDC_FREQ3, "2500");
+    d.Type(IDC_GAIN3, "-30");
+    d.Click(IDOK);
+  });
+  Settings([](DialogDriver& d) {
+    d.Click(IDC_ENABLE3);
+    d.Click(IDOK);
+  });
+  Settings([](DialogDriver& d) {
+    EXPECT_FALSE(d.IsEnabled(IDC_FREQ3));
+    EXPECT_FALSE(d.IsEnabled(IDC_GAIN3));
+    EXPECT_EQ(d.Text(IDC_FREQ3), "2500");
+    EXPECT_EQ(d.Text(IDC_GAIN3), "-30");
+    d.Click(IDCANCEL);
+  });
+}
+
 TEST_F(SettingsCommandTest, DisablingAPointChangesOnlyItsFlag) {
   Point before[6];
   for (int n = 1; n <= 5; ++n) before[n] = PointOf(view, n);
@@ -419,7 +479,10 @@ TEST_F(SettingsCommandTest, OkNeitherRedrawsNorRecomputesThePlot) {
   view->UpdateWindow();
   ASSERT_FALSE(view->Surface()->NeedsPaint());
   const QImage before = view->Surface()->Image().copy();
-  Settings([](DialogDriver& d) {
+  QRect covered;
+  Settings([&](DialogDriver& d) {
+    const QRect frame = d.Widget()->frameGeometry();
+    covered = QRect(view->ClientWidget()->mapFromGlobal(frame.topLeft()), frame.size());
     d.Click(IDC_ENABLE2);
     d.Type(IDC_FREQ2, "500");
     d.Click(IDOK);
@@ -428,7 +491,16 @@ TEST_F(SettingsCommandTest, OkNeitherRedrawsNorRecomputesThePlot) {
   EXPECT_EQ(view->m_ptPlot[0], CPoint(20, 620));
   EXPECT_EQ(view->m_ptPlot[1], CPoint(740, 20));
   EXPECT_FALSE(view->Surface()->NeedsPaint());
-  EXPECT_EQ(view->Surface()->Image(), before);
+  // Only what the dialog covered is painted again, as any window's closing has it; the
+  // stored curve, which crosses the whole picture, shows nowhere else.
+  const QImage after = view->Surface()->Image();
+  ASSERT_FALSE(covered.contains(after.rect()));
+  for (int y = 0; y < after.height(); ++y) {
+    for (int x = 0; x < after.width(); ++x) {
+      if (covered.contains(x, y)) continue;
+      ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

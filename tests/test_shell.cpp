@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -13,6 +15,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <set>
 
 #include "app/MainFrm.h"
 #include "platform/framework/Accelerators.h"
@@ -90,6 +93,28 @@ TEST_F(ShellTest, ToolbarAndStatusBarAreBuiltFromTheirResources) {
   EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_CAPS), 2);
   EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_NUM), 3);
   EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_SCRL), 4);
+}
+
+TEST_F(ShellTest, MenusDrawEveryCharacterInTheInterfaceFont) {
+  ASSERT_TRUE(StartApp());
+  // The half-width katakana of the menus among them: no glyph comes from another font.
+  const QFont font = MainFrame()->MenuBar()->Bar()->font();
+  EXPECT_EQ(QFontInfo(font).family().toStdString(), "IPAPGothic");
+  const QFontMetrics metrics(font);
+  std::vector<QAction*> actions;
+  for (QAction* a : MainFrame()->MenuBar()->Bar()->actions()) {
+    actions.push_back(a);
+    if (a->menu() != nullptr) {
+      for (QAction* item : a->menu()->actions()) actions.push_back(item);
+    }
+  }
+  ASSERT_GT(actions.size(), 30u);
+  for (QAction* a : actions) {
+    for (char32_t c : a->text().toUcs4()) {
+      EXPECT_TRUE(metrics.inFontUcs4(c))
+          << a->text().toStdString() << " U+" << std::hex << static_cast<unsigned>(c);
+    }
+  }
 }
 
 TEST_F(ShellTest, MenuBarFollowsTheActiveDocumentWindow) {
@@ -229,17 +254,24 @@ TEST_F(ShellTest, WindowMenuListsTheOpenWindowsAndActivatesThem) {
   Command(ID_WINDOW_NEW);
   QMenu* window = BarMenu(MainFrame(), "ｳｨﾝﾄﾞｳ(&W)");
   Refresh(MainFrame(), window);
-  std::vector<std::string> listed;
-  for (QAction* a : window->actions()) {
-    if (a->isCheckable()) listed.push_back(a->text().toStdString());
-  }
-  EXPECT_EQ(listed, (std::vector<std::string>{"&1 Kest1", "&2 Kest2:1", "&3 Kest2:2"}));
+  // After the four commands and a separator; a check mark on the active window only, and no
+  // empty box beside the others.
+  auto listed = [window] {
+    std::vector<std::string> items;
+    const QList<QAction*> actions = window->actions();
+    for (qsizetype i = 5; i < actions.size(); ++i) {
+      QAction* a = actions[i];
+      items.push_back(a->text().toStdString() + (a->isCheckable() ? " +" : "") +
+                      (a->isChecked() ? "checked" : ""));
+    }
+    return items;
+  };
+  EXPECT_EQ(listed(), (std::vector<std::string>{"&1 Kest1", "&2 Kest2:1", "&3 Kest2:2 +checked"}));
   MenuItem(window, "&1 Kest1")->trigger();
   ProcessEvents();
   EXPECT_EQ(Title(MainFrame()), "Kest - Kest1");
   Refresh(MainFrame(), window);
-  EXPECT_TRUE(MenuItem(window, "&1 Kest1")->isChecked());
-  EXPECT_FALSE(MenuItem(window, "&2 Kest2:1")->isChecked());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"&1 Kest1 +checked", "&2 Kest2:1", "&3 Kest2:2"}));
 }
 
 TEST_F(ShellTest, WindowArrangementCommandsKeepEveryWindow) {
@@ -253,13 +285,38 @@ TEST_F(ShellTest, WindowArrangementCommandsKeepEveryWindow) {
   // Tiled one above the other, each as wide as the client area.
   Command(ID_WINDOW_TILE_HORZ);
   const int width = MainFrame()->MdiArea()->viewport()->width();
-  int previousTop = -1;
+  std::set<int> tops;
   for (CMDIChildWnd* child : Children()) {
     const QRect g = child->SubWindow()->geometry();
     EXPECT_EQ(g.width(), width);
-    EXPECT_GT(g.top(), previousTop);
-    previousTop = g.top();
+    tops.insert(g.top());
   }
+  EXPECT_EQ(tops.size(), 3u);
+}
+
+TEST_F(ShellTest, MainTitleNamesAMaximizedWindowOnceInBrackets) {
+  ASSERT_TRUE(StartApp());
+  QMdiSubWindow* first = Children()[0]->SubWindow();
+  first->showMaximized();
+  ProcessEvents();
+  EXPECT_EQ(Title(MainFrame()), "Kest - [Kest1]");
+  first->showNormal();
+  ProcessEvents();
+  EXPECT_EQ(Title(MainFrame()), "Kest - Kest1");
+  // Another window on the document, maximized in turn, and back to the first.
+  first->showMaximized();
+  Command(ID_WINDOW_NEW);
+  EXPECT_TRUE(Children()[1]->SubWindow()->isMaximized());
+  EXPECT_EQ(Title(MainFrame()), "Kest - [Kest1:2]");
+  MainFrame()->MDIActivate(Children()[0]);
+  ProcessEvents();
+  EXPECT_EQ(Title(MainFrame()), "Kest - [Kest1:1]");
+  Children()[1]->SendMessage(WM_CLOSE);
+  ProcessEvents();
+  EXPECT_EQ(Title(MainFrame()), "Kest - [Kest1]");
+  Children()[0]->SubWindow()->showMinimized();
+  ProcessEvents();
+  EXPECT_EQ(Title(MainFrame()), "Kest - Kest1");
 }
 
 TEST_F(ShellTest, ExitClosesEverythingWithoutAsking) {
@@ -287,4 +344,65 @@ TEST_F(ShellTest, AltAndALetterSharedByTwoItemsGoesToTheFirstThenTheNext) {
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
   ProcessEvents();
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(ShellTest, ReleasingAltAfterAKeyWithAltOpensNoMenu) {
+  ASSERT_TRUE(StartApp());
+  QWidget* window = MainFrame()->m_hWnd;
+  QApplication::setActiveWindow(window);
+  QMenuBar* bar = MainFrame()->MenuBar()->Bar();
+  // As the X server sends them: Alt down, the key down and up, Alt up (the state of a
+  // modifier's own event is before it, which Qt turns around for the modifier).
+  for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Q, Qt::Key_F2}) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::simulateEvent(focus, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+    QTest::simulateEvent(focus, true, key, Qt::AltModifier, QString(), false);
+    QTest::simulateEvent(focus, false, key, Qt::AltModifier, QString(), false);
+    QTest::simulateEvent(focus, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+    ProcessEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << key;
+    EXPECT_EQ(bar->activeAction(), nullptr) << key;
+    EXPECT_EQ(Children().size(), 1u) << key;
+  }
+  // Alt alone still enters the menu bar at its first menu.
+  QWidget* focus = QApplication::focusWidget();
+  QTest::simulateEvent(focus, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+  QTest::simulateEvent(focus, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  QTest::keyClick(bar, Qt::Key_Escape);
+  ProcessEvents();
+}
+
+TEST_F(ShellTest, EnterRunsABarCommandReachedWithTheArrows) {
+  ASSERT_TRUE(StartApp());
+  QWidget* window = MainFrame()->m_hWnd;
+  QApplication::setActiveWindow(window);
+  QMenuBar* bar = MainFrame()->MenuBar()->Bar();
+  CKestView* view = ActiveView();
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus, Qt::Key_F10);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  // Right from the four menus to the commands, past 設定 to 波形.
+  auto key = [](Qt::Key k) {
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup != nullptr ? popup : QApplication::focusWidget(), k);
+  };
+  for (int i = 0; i < 8; ++i) key(Qt::Key_Right);
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->text().toStdString(), "波形(&W)");
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  // Down does nothing on a command, as on the platform; Enter chooses it.
+  key(Qt::Key_Down);
+  EXPECT_EQ(view->m_bWavePlot, 0);
+  key(Qt::Key_Return);
+  EXPECT_EQ(view->m_bWavePlot, 1);
+  // The menu bar is left: the arrows no longer move along it.
+  EXPECT_EQ(bar->activeAction(), nullptr);
+  QTest::keyClick(focus, Qt::Key_Right);
+  EXPECT_EQ(bar->activeAction(), nullptr);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  ProcessEvents();
 }

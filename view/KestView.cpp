@@ -1,7 +1,9 @@
-// CKestView: construction with the defaults, destruction, window creation, message map.
+// CKestView: construction with the values of a new window, destruction, window creation,
+// message map, and its per-point arrays for the engine and the plots.
 #include "view/KestView.h"
 
 #include "res/resource.h"
+#include "settings/NewWindow.h"
 
 IMPLEMENT_DYNCREATE(CKestView, CScrollView)
 
@@ -22,23 +24,14 @@ CKestView::CKestView()
     : m_bWavePlot(0),
       m_bResponsePlot(1),
       m_bSpectrumPlot(0),
-      m_dStateX{0.0, 0.0, 0.0, 0.0, 0.0},
-      m_dStateY{0.0, 0.0, 0.0, 0.0, 0.0},
       m_dRespDbPerRow(10.0),
       m_dPhase(0.0),
       m_bPlaying(0),
-      m_hWaveOut(nullptr),
-      m_dPointGainDb{0.0, 0.0, 0.0, 0.0, 10.0},
-      m_bPointEnable{0, 0, 0, 0, 1},
-      m_dPointFreq{0.0, 0.0, 0.0, 0.0, 1000.0},
-      m_dWaveFreq(1000.0),
-      m_dWaveDuty(50.0),
-      m_dWaveRise(50.0),
-      m_dWaveFall(50.0) {
-  // The derived values exist before the first settings dialog: run, the plots and the
-  // spectrum read them, so every point gets those of its default entry.
-  for (int nPoint = 1; nPoint <= kPoints; ++nPoint) DerivePoint(nPoint);
+      m_hWaveOut(nullptr) {
+  EnterNewWindow(*this);
 }
+
+PointArrays CKestView::Points() { return PointArraysOf(*this); }
 
 // A playing view stops before its blocks and headers go, so the device never outlives them.
 CKestView::~CKestView() {

@@ -9,24 +9,28 @@
 // m_dPointFreq hold point 5 first. Index them with P1First() and P5First().
 #pragma once
 
+#include "engine/BlockSynthesis.h"
+#include "engine/Points.h"
 #include "platform/base/Geometry.h"
 #include "platform/framework/Array.h"
 #include "platform/framework/ScrollView.h"
 #include "platform/waveout/WaveOut.h"
+#include "plots/Fft2048.h"
 
 class CKestView : public CScrollView {
   DECLARE_DYNCREATE(CKestView)
  public:
-  static constexpr int kPoints = 5;
-  static constexpr int kBlockSamples = 4000;
-  static constexpr int kFftSize = 2048;
-  static constexpr int kSpectrumBins = 2000;
+  static constexpr int kPoints = ::kPoints;
+  static constexpr int kBlockSamples = ::kBlockSamples;
+  static constexpr int kFftSize = ::kFftSize;
+  static constexpr int kSpectrumBins = ::kSpectrumBins;
 
   // Array index of point n (1 to 5) in an array that holds point 1 first.
-  static constexpr int P1First(int nPoint) { return nPoint - 1; }
+  static constexpr int P1First(int nPoint) { return ::P1First(nPoint); }
   // Array index of point n (1 to 5) in an array that holds point 5 first.
-  static constexpr int P5First(int nPoint) { return kPoints - nPoint; }
+  static constexpr int P5First(int nPoint) { return ::P5First(nPoint); }
 
+  // Construction, destruction and window creation: view/KestView.cpp.
   CKestView();
   ~CKestView() override;
 
@@ -68,23 +72,31 @@ class CKestView : public CScrollView {
   CArray<CPoint, CPoint> m_ptPlot;
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+  // The canvas: scroll sizes, repaint and printing, view/KestCanvas.cpp.
   void OnInitialUpdate() override;
   void OnDraw(CDC* pDC) override;
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
-  // Settings: the dialog, and the derivation of a point's coefficients (point 1 to 5).
+  // The per-point members as the arrays that the engine core works on, view/KestView.cpp.
+  PointArrays Points();
+
+  // Settings: the command with its dialog, settings/SettingsCommand.cpp; the derivation of a
+  // point's coefficients (point 1 to 5), settings/DerivePoint.cpp.
   void OnSettings();
   void DerivePoint(int nPoint);
 
-  // Signal engine: one block of 4000 output samples; playback.
+  // Signal engine: one block of 4000 output samples, engine/Synthesis.cpp; playback,
+  // engine/Playback.cpp.
   void SynthesizeBlock(short* pBlock);
   void OnRun();
   void OnStop();
   LRESULT OnWomDone(WPARAM wParam, LPARAM lParam);
 
-  // Plots.
+  // Plots: the frequency response, plots/FreqResponse.cpp; the waveform, plots/Waveform.cpp;
+  // the FFT, plots/Fft.cpp; the spectrum, plots/Spectrum.cpp.
   void OnFreqResponse();
   void AddResponsePoint(double dLevel);
   void DrawResponseSegment(double x0, double y0, double x1, double y1);
@@ -95,5 +107,6 @@ class CKestView : public CScrollView {
   void DrawSpectrum();
   void DrawSpectrumSegment(double x0, double y0, double x1, double y1);
 
+  // The message map: view/KestView.cpp.
   DECLARE_MESSAGE_MAP()
 };

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&translator);
   }
-  QFont font(QStringLiteral("Noto Sans CJK JP"));
+  QFont font(QStringLiteral("IPAPGothic"));
   font.setPointSize(9);
   QApplication::setFont(font);
   QMainWindow window;

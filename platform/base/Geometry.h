@@ -47,8 +47,6 @@ class CRect : public RECT {
   CRect(const RECT& r) : RECT(r) {}
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
-  CSize Size() const { return CSize(Width(), Height()); }
-  bool IsRectEmpty() const { return right <= left || bottom <= top; }
   operator LPRECT() { return this; }
   operator LPCRECT() const { return this; }
   bool operator==(const CRect& o) const {

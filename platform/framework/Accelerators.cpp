@@ -35,6 +35,15 @@ int QtKeyOf(WORD vk) {
   }
 }
 
+// The Qt key sequence of one entry of the table.
+QKeySequence KeyOf(const AccelEntry& entry) {
+  int key = QtKeyOf(entry.key);
+  if (entry.fVirt & FCONTROL) key |= Qt::CTRL;
+  if (entry.fVirt & FSHIFT) key |= Qt::SHIFT;
+  if (entry.fVirt & FALT) key |= Qt::ALT;
+  return QKeySequence(key);
+}
+
 }  // namespace
 
 BOOL AfxIsCommandEnabled(CCmdTarget* pTarget, UINT nID) {
@@ -42,14 +51,6 @@ BOOL AfxIsCommandEnabled(CCmdTarget* pTarget, UINT nID) {
   probe.m_nID = nID;
   probe.DoUpdate(pTarget, TRUE);
   return probe.m_bEnabled;
-}
-
-QKeySequence AcceleratorTable::KeyOf(const AccelEntry& entry) {
-  int key = QtKeyOf(entry.key);
-  if (entry.fVirt & FCONTROL) key |= Qt::CTRL;
-  if (entry.fVirt & FSHIFT) key |= Qt::SHIFT;
-  if (entry.fVirt & FALT) key |= Qt::ALT;
-  return QKeySequence(key);
 }
 
 AcceleratorTable::AcceleratorTable(CFrameWnd* pFrame, QWidget* pWindow, UINT nIDResource)

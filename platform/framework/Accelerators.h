@@ -8,7 +8,6 @@
 #include "platform/base/AfxTypes.h"
 #include "platform/framework/CmdTarget.h"
 
-class QKeySequence;
 class QWidget;
 class CFrameWnd;
 struct AccelEntry;
@@ -16,8 +15,6 @@ struct AccelEntry;
 class AcceleratorTable : public QObject {
  public:
   AcceleratorTable(CFrameWnd* pFrame, QWidget* pWindow, UINT nIDResource);
-  // The key sequence of one entry, for tests and menus.
-  static QKeySequence KeyOf(const AccelEntry& entry);
 
  private:
   void Run(UINT nID);

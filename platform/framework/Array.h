@@ -18,8 +18,6 @@ class CArray {
 
   INT_PTR GetSize() const { return m_nSize; }
   INT_PTR GetCount() const { return m_nSize; }
-  INT_PTR GetUpperBound() const { return m_nSize - 1; }
-  bool IsEmpty() const { return m_nSize == 0; }
 
   // Sets the size; new elements are value-initialised. nGrowBy -1 keeps the current step.
   void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1) {
@@ -50,11 +48,6 @@ class CArray {
     return nIndex;
   }
 
-  const TYPE& GetAt(INT_PTR nIndex) const { return m_pData[nIndex]; }
-  void SetAt(INT_PTR nIndex, ARG_TYPE newElement) { m_pData[nIndex] = newElement; }
-  TYPE& ElementAt(INT_PTR nIndex) { return m_pData[nIndex]; }
-  const TYPE* GetData() const { return m_pData.get(); }
-  TYPE* GetData() { return m_pData.get(); }
   const TYPE& operator[](INT_PTR nIndex) const { return m_pData[nIndex]; }
   TYPE& operator[](INT_PTR nIndex) { return m_pData[nIndex]; }
 

@@ -7,9 +7,10 @@
 CPaintDC::CPaintDC(CWnd* pWnd) {
   WindowSurface* surface = pWnd->Surface();
   if (surface == nullptr) return;
-  const QRect r = surface->BeginPaint();
+  const QRegion region = surface->BeginPaint();
+  const QRect r = region.boundingRect();
   m_rcPaint = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-  AttachSurface(surface, r);
+  AttachSurface(surface, region);
 }
 
 CClientDC::CClientDC(CWnd* pWnd) {

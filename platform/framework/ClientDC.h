@@ -10,7 +10,7 @@ class CWnd;
 class CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* pWnd);
-  RECT m_rcPaint{};  // the area being repainted, device units
+  RECT m_rcPaint{};  // the bounds of the area being repainted, device units
 };
 
 class CClientDC : public CDC {

@@ -58,7 +58,6 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 
 void CCmdUI::Enable(BOOL) { m_bEnableChanged = TRUE; }
 void CCmdUI::SetCheck(int) {}
-void CCmdUI::SetText(LPCTSTR) {}
 
 void CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
   m_bEnableChanged = FALSE;

@@ -36,7 +36,6 @@ class CCmdUI {
 
   virtual void Enable(BOOL bOn = TRUE);
   virtual void SetCheck(int nCheck = 1);
-  virtual void SetText(LPCTSTR lpszText);
 
   // Asks the route starting at pTarget; with no enable handler the item is enabled exactly
   // when some target on the route has a handler for the command.

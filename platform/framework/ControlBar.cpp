@@ -6,14 +6,16 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/framework/ActionCmdUI.h"
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/LockKeys.h"
+#include "platform/framework/PixelIcon.h"
 #include "platform/framework/Resources.h"
 
 namespace {
@@ -43,23 +45,6 @@ class FlyByFilter : public QObject {
   CFrameWnd* m_pFrame;
   QPointer<QObject> m_frameAlive;
   UINT m_nID;
-};
-
-// Enables or disables one toolbar action.
-class ActionCmdUI : public CCmdUI {
- public:
-  explicit ActionCmdUI(QAction* action) : m_action(action) {}
-  void Enable(BOOL bOn) override {
-    CCmdUI::Enable(bOn);
-    m_action->setEnabled(bOn != FALSE);
-  }
-  void SetCheck(int nCheck) override {
-    m_action->setCheckable(true);
-    m_action->setChecked(nCheck != 0);
-  }
-
- private:
-  QAction* m_action;
 };
 
 }  // namespace
@@ -103,7 +88,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
   const ToolbarResource* res = AfxFindToolbar(nIDResource);
   QToolBar* bar = ToolBar();
   if (res == nullptr || bar == nullptr || res->bitmap == nullptr) return FALSE;
-  const QPixmap strip(res->bitmap);
+  const QImage strip(res->bitmap);
   if (strip.isNull()) return FALSE;
   bar->setIconSize(QSize(res->buttonWidth, res->buttonHeight));
   m_buttons = res->items;
@@ -113,10 +98,10 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
       bar->addSeparator();
       continue;
     }
-    const QPixmap icon =
-        strip.copy(image * res->buttonWidth, 0, res->buttonWidth, res->buttonHeight);
+    const QIcon icon = AfxPixelIcon(
+        {strip.copy(image * res->buttonWidth, 0, res->buttonWidth, res->buttonHeight)});
     ++image;
-    QAction* action = bar->addAction(QIcon(icon), QString());
+    QAction* action = bar->addAction(icon, QString());
     action->setData(id);
     QObject::connect(action, &QAction::triggered, Context(), [this, id] {
       if (m_pFrame != nullptr) m_pFrame->SendMessage(WM_COMMAND, id);
@@ -160,8 +145,7 @@ void CToolBar::UpdateCmdUI(CFrameWnd* pTarget) {
   if (bar == nullptr) return;
   for (QAction* action : bar->actions()) {
     if (action->isSeparator()) continue;
-    ActionCmdUI ui(action);
-    ui.m_nID = action->data().toUInt();
+    ActionCmdUI ui(action, action->data().toUInt());
     ui.DoUpdate(pTarget, TRUE);
   }
 }

@@ -33,13 +33,12 @@ class CControlBar : public CWnd {
   DWORD GetBarStyle() const { return m_dwStyle; }
   virtual void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
   void EnableDocking(DWORD dwDockStyle);
-  DWORD GetEnabledDocking() const { return m_dwDockStyle; }
   BOOL IsShown() const;
   // Puts the bar into a main window, in the area its style names, movable to the sides that
   // both the bar and the frame allow.
   virtual void DockIn(QMainWindow* pMain, DWORD dwFrameDocking) = 0;
   // Brings the enabled state of the bar's items up to date along the frame's command route.
-  virtual void UpdateCmdUI(CFrameWnd* pTarget) { (void)pTarget; }
+  virtual void UpdateCmdUI(CFrameWnd* pTarget) = 0;
 
  protected:
   CControlBar() = default;
@@ -88,12 +87,3 @@ class CStatusBar : public CControlBar {
   std::vector<UINT> m_ids;
   std::vector<QLabel*> m_panes;
 };
-
-// Lock-key states, read from the display server where it tells them.
-struct LockKeyState {
-  bool caps = false;
-  bool num = false;
-  bool scroll = false;
-  bool kana = false;
-};
-LockKeyState AfxGetLockKeyState();

@@ -5,9 +5,9 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
+#include "platform/base/NumberText.h"
 #include "platform/framework/FrameworkStrings.h"
 #include "platform/framework/MessageBox.h"
-#include "platform/framework/NumberText.h"
 #include "platform/framework/Wnd.h"
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)

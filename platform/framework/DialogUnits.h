@@ -25,5 +25,5 @@ class DialogUnits {
 };
 
 // The font a template names, at its size. The platform's own Japanese dialog font, which this
-// system does not have, stands on Noto Sans CJK JP.
+// system does not have, stands on IPA P Gothic.
 QFont DialogFont(const DialogResource& res);

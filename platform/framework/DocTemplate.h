@@ -28,7 +28,6 @@ class CDocTemplate : public CCmdTarget {
   ~CDocTemplate() override;
 
   BOOL GetDocString(std::string& rString, DocStringIndex index) const;
-  UINT GetResourceId() const { return m_nIDResource; }
 
   // Opens a document: a new one when lpszPathName is null, else the named file. The new
   // document's frame is shown when bMakeVisible. Null if anything fails.

@@ -1,14 +1,12 @@
 // CDocument: title and path, views, reading and writing through Serialize, closing.
 #include "platform/framework/Document.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/DocTemplate.h"
+#include "platform/framework/FileNames.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/FrameworkStrings.h"
 #include "platform/framework/MessageBox.h"
@@ -35,9 +33,8 @@ void CDocument::SetTitle(LPCTSTR lpszTitle) {
 }
 
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
-  const QFileInfo info(QString::fromUtf8(lpszPathName));
-  m_strPathName = QDir::cleanPath(info.absoluteFilePath()).toStdString();
-  SetTitle(info.fileName().toStdString().c_str());
+  m_strPathName = AfxFullPath(lpszPathName);
+  SetTitle(AfxPathText(AfxFileNameOf(m_strPathName)).toStdString().c_str());
   if (bAddToMRU) {
     if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(m_strPathName.c_str());
   }

@@ -1,14 +1,14 @@
 // CFrameWnd: creation from resources, the active view, command routing, titles, control bars.
 #include "platform/framework/FrameWnd.h"
 
-#include <QCoreApplication>
 #include <QIcon>
 #include <QMainWindow>
-#include <QPixmap>
+#include <utility>
 
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/PixelIcon.h"
 #include "platform/framework/Resources.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
@@ -29,11 +29,11 @@ CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd() = default;
 
 QIcon AfxLoadIcon(UINT nID) {
-  QIcon icon;
-  if (const IconResource* res = AfxFindIcon(nID)) {
-    for (const char* const* xpm : res->images) icon.addPixmap(QPixmap(xpm));
-  }
-  return icon;
+  const IconResource* res = AfxFindIcon(nID);
+  if (res == nullptr || res->images.empty()) return QIcon();
+  std::vector<QImage> images;
+  for (const char* const* xpm : res->images) images.emplace_back(xpm);
+  return AfxPixelIcon(std::move(images));
 }
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
@@ -75,7 +75,7 @@ int CFrameWnd::OnCreate(CREATESTRUCT* lpcs) {
 
 BOOL CFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext* pContext) {
   if (pContext != nullptr && pContext->m_pNewViewClass != nullptr) {
-    if (CreateView(pContext, AFX_IDW_PANE_FIRST_ID) == nullptr) return FALSE;
+    if (CreateView(pContext, AFX_IDW_PANE_FIRST) == nullptr) return FALSE;
   }
   return TRUE;
 }
@@ -186,9 +186,8 @@ void CFrameWnd::OnClose() {
 void CFrameWnd::OnDestroy() {
   CWinApp* app = AfxGetApp();
   if (app != nullptr && app->m_pMainWnd == this) {
-    // The destroyed main window ends the message loop. Not quit(): Qt 6 first sends every
-    // window a close event, which the framework's windows refuse, and then stays in the loop.
-    QCoreApplication::exit(0);
+    // The destroyed main window ends the message loop.
+    AfxPostQuitMessage(0);
   }
   CWnd::OnDestroy();
 }

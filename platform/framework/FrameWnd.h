@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/AfxRes.h"
 #include "platform/framework/Wnd.h"
 
 class CControlBar;
@@ -62,7 +63,7 @@ class CFrameWnd : public CWnd {
 
  protected:
   virtual BOOL OnCreateClient(CREATESTRUCT* lpcs, CCreateContext* pContext);
-  CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST_ID);
+  CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
   // Puts a newly created view into the frame's client area.
   virtual void AttachClientView(CView* pView);
   // The active view's route (view, document), then this frame's own map.
@@ -74,7 +75,6 @@ class CFrameWnd : public CWnd {
   void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
-  static constexpr UINT AFX_IDW_PANE_FIRST_ID = 0xE900;
   CView* m_pViewActive = nullptr;
   UINT m_nIDResource = 0;
   std::string m_strTitle;

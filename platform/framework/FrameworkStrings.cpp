@@ -37,6 +37,32 @@ const char* Text(FrameworkString id) {
       return "縮小(&O)";
     case kIdsFailedToStartPrint:
       return "印刷を開始できません。";
+    case kIdsIsFolder:
+      return "ﾌｫﾙﾀﾞです。";
+    case kIdsNotAFile:
+      return "通常のﾌｧｲﾙではありません。";
+    case kIdsButtonOk:
+      return "OK";
+    case kIdsButtonCancel:
+      return "ｷｬﾝｾﾙ";
+    case kIdsButtonYes:
+      return "はい(&Y)";
+    case kIdsButtonNo:
+      return "いいえ(&N)";
+    case kIdsSysRestore:
+      return "元のサイズに戻す(&R)";
+    case kIdsSysMove:
+      return "移動(&M)";
+    case kIdsSysSize:
+      return "サイズ変更(&S)";
+    case kIdsSysMinimize:
+      return "最小化(&N)";
+    case kIdsSysMaximize:
+      return "最大化(&X)";
+    case kIdsSysClose:
+      return "閉じる(&C)\tCtrl+F4";
+    case kIdsSysNextWindow:
+      return "次のウィンドウ(&T)\tCtrl+F6";
   }
   return "";
 }

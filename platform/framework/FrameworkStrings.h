@@ -1,5 +1,6 @@
-// The framework's own texts (Japanese, like the rest of the interface): message boxes, file
-// dialogs, data-exchange reports. %1 and %2 stand for the arguments of FormatFrameworkString.
+// The framework's own texts (Japanese, like the rest of the interface): message boxes and
+// their buttons, file dialogs and file errors, data-exchange reports, print preview. %1 and %2
+// stand for the arguments of FormatFrameworkString.
 #pragma once
 
 #include <string>
@@ -21,6 +22,20 @@ enum FrameworkString {
   kIdsPreviewZoomIn,
   kIdsPreviewZoomOut,
   kIdsFailedToStartPrint,
+  kIdsIsFolder,
+  kIdsNotAFile,
+  kIdsButtonOk,
+  kIdsButtonCancel,
+  kIdsButtonYes,
+  kIdsButtonNo,
+  // The platform's system menu of a document window.
+  kIdsSysRestore,
+  kIdsSysMove,
+  kIdsSysSize,
+  kIdsSysMinimize,
+  kIdsSysMaximize,
+  kIdsSysClose,
+  kIdsSysNextWindow,
 };
 
 // The text with %1 and %2 replaced by the arguments.

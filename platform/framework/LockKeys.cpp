@@ -2,9 +2,9 @@
 // the XKB events that the server sends when an indicator changes, so that nobody has to ask it
 // again. All off where there is no X display (the offscreen platform of the tests, or a Wayland
 // session without XWayland).
-#include <QGuiApplication>
+#include "platform/framework/LockKeys.h"
 
-#include "platform/framework/ControlBar.h"
+#include <QGuiApplication>
 
 #ifdef KEST_HAVE_X11
 #include <X11/XKBlib.h>

@@ -1,10 +1,12 @@
 // The MDI main frame and its document windows on QMainWindow, QMdiArea and QMdiSubWindow.
 #include "platform/framework/MDIFrameWnd.h"
 
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 
 #include "platform/framework/Accelerators.h"
@@ -13,6 +15,8 @@
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/IdleUpdate.h"
+#include "platform/framework/MDIArrange.h"
+#include "platform/framework/MDISystemMenu.h"
 #include "platform/framework/MenuBar.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
@@ -47,6 +51,9 @@ BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT* lpcs, CCreateContext* pContext) 
   m_pMdiArea = new QMdiArea(window);
   m_pMdiArea->setObjectName(QStringLiteral("mdiclient"));
   m_pMdiArea->setBackground(QColor(128, 128, 128));
+  // A document window moved partly out of the client area stays within reach.
+  m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   window->setCentralWidget(m_pMdiArea);
   QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, Context(),
                    [this](QMdiSubWindow*) { OnChildActivationChanged(); });
@@ -60,6 +67,7 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
   m_pMenuBar = std::make_unique<FrameMenuBar>(this, window->menuBar());
   m_pMenuBar->ShowMenu(nIDResource);
   m_pAccelerators = std::make_unique<AcceleratorTable>(this, window, nIDResource);
+  AfxInstallMDIKeys(this);
   AfxUpdateAfterInput(window);
   return TRUE;
 }
@@ -111,10 +119,16 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
-  CDocument* doc = GetActiveDocument();
+  CMDIChildWnd* child = MDIGetActive();
+  CDocument* doc = child != nullptr ? child->GetActiveDocument() : nullptr;
   std::string title = m_strTitle;
   if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE) && doc != nullptr) {
-    title += " - " + doc->GetTitle();
+    // A maximized document window has no title bar of its own: the frame names it instead.
+    if (child->SubWindow()->isMaximized()) {
+      title += " - [" + child->m_hWnd->windowTitle().toStdString() + "]";
+    } else {
+      title += " - " + doc->GetTitle();
+    }
   }
   SetWindowText(title.c_str());
 }
@@ -145,43 +159,111 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
   if (m_pMdiArea == nullptr) return FALSE;
   switch (nID) {
     case ID_WINDOW_CASCADE:
-      m_pMdiArea->cascadeSubWindows();
+      MDICascade();
       return TRUE;
-    case ID_WINDOW_TILE_HORZ: {
-      // One above the other, each the full width of the client area.
-      std::vector<QMdiSubWindow*> shown;
-      for (CMDIChildWnd* child : ChildFrames()) {
-        if (!child->SubWindow()->isMinimized()) shown.push_back(child->SubWindow());
-      }
-      if (shown.empty()) return TRUE;
-      const QRect area = m_pMdiArea->viewport()->rect();
-      const int n = static_cast<int>(shown.size());
-      for (int i = 0; i < n; ++i) {
-        shown[static_cast<size_t>(i)]->showNormal();
-        const int top = area.height() * i / n;
-        const int bottom = area.height() * (i + 1) / n;
-        shown[static_cast<size_t>(i)]->setGeometry(0, top, area.width(), bottom - top);
-      }
+    case ID_WINDOW_TILE_HORZ:
+      MDITile();
       return TRUE;
-    }
     case ID_WINDOW_TILE_VERT:
       m_pMdiArea->tileSubWindows();
       return TRUE;
-    case ID_WINDOW_ARRANGE: {
-      // Minimised windows in a row along the bottom of the client area.
-      const QRect area = m_pMdiArea->viewport()->rect();
-      int x = 0;
-      for (CMDIChildWnd* child : ChildFrames()) {
-        QMdiSubWindow* sub = child->SubWindow();
-        if (!sub->isMinimized()) continue;
-        sub->move(x, area.height() - sub->height());
-        x += sub->width();
-      }
+    case ID_WINDOW_ARRANGE:
+      MDIIconArrange();
       return TRUE;
-    }
     default:
       return FALSE;
   }
+}
+
+QRect CMDIFrameWnd::MDIClientRect() const {
+  if (m_pMdiArea == nullptr) return {};
+  // The layout may lag behind: before the main window first shows, and after a maximized
+  // window has given its buttons in the menu bar back.
+  if (QLayout* layout = m_hWnd->layout()) layout->activate();
+  // Without the scroll bars, which a window placed inside the area does not need.
+  return QRect(QPoint(), m_pMdiArea->contentsRect().size());
+}
+
+std::vector<QMdiSubWindow*> CMDIFrameWnd::StackedWindows() const {
+  std::vector<QMdiSubWindow*> windows;
+  if (m_pMdiArea == nullptr) return windows;
+  for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::StackingOrder)) {
+    if (CWnd::FromHandle(sub) != nullptr && !sub->isHidden()) windows.push_back(sub);
+  }
+  return windows;
+}
+
+namespace {
+
+// The windows of a stack that are minimized, or those that are not, in stacking order.
+std::vector<QMdiSubWindow*> Minimized(std::vector<QMdiSubWindow*> windows, bool minimized) {
+  std::erase_if(windows, [minimized](QMdiSubWindow* w) { return w->isMinimized() != minimized; });
+  return windows;
+}
+
+// A document window's title-bar height: where its client area begins.
+int CaptionHeight(const QMdiSubWindow* sub) { return sub->contentsMargins().top(); }
+
+}  // namespace
+
+QRect CMDIFrameWnd::ArrangeArea() {
+  // A maximized window gives up its place first; the row of icons stays free.
+  for (QMdiSubWindow* sub : StackedWindows()) {
+    if (sub->isMaximized()) sub->showNormal();
+  }
+  const std::vector<QMdiSubWindow*> icons = Minimized(StackedWindows(), true);
+  QRect area = MDIClientRect();
+  if (!icons.empty()) area.setBottom(area.bottom() - icons.front()->height());
+  MDIIconArrange();
+  return area;
+}
+
+void CMDIFrameWnd::MDICascade() {
+  const QRect area = ArrangeArea();
+  const std::vector<QMdiSubWindow*> windows = Minimized(StackedWindows(), false);
+  if (windows.empty()) return;
+  // From the bottom of the stack up, so that the window on top ends furthest down.
+  const MDICascadeLayout cascade(area.size(), CaptionHeight(windows.front()));
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    windows[i]->setGeometry(
+        QRect(area.topLeft() + cascade.Position(static_cast<int>(i)), cascade.WindowSize()));
+  }
+}
+
+void CMDIFrameWnd::MDITile() {
+  const QRect area = ArrangeArea();
+  std::vector<QMdiSubWindow*> windows = Minimized(StackedWindows(), false);
+  // The window on top goes first.
+  std::reverse(windows.begin(), windows.end());
+  const std::vector<QRect> rects = MDITileHorizontally(area, static_cast<int>(windows.size()));
+  for (std::size_t i = 0; i < windows.size(); ++i) windows[i]->setGeometry(rects[i]);
+}
+
+void CMDIFrameWnd::MDIIconArrange() {
+  std::vector<QMdiSubWindow*> icons = Minimized(StackedWindows(), true);
+  if (icons.empty()) return;
+  std::reverse(icons.begin(), icons.end());
+  const std::vector<QPoint> positions =
+      MDIIconPositions(MDIClientRect(), icons.front()->size(), static_cast<int>(icons.size()));
+  for (std::size_t i = 0; i < icons.size(); ++i) icons[i]->move(positions[i]);
+}
+
+void CMDIFrameWnd::MDINext() {
+  const std::vector<QMdiSubWindow*> windows = StackedWindows();
+  CMDIChildWnd* active = MDIGetActive();
+  if (windows.size() < 2 || active == nullptr) return;
+  const auto at = std::find(windows.begin(), windows.end(), active->SubWindow());
+  if (at == windows.end()) return;
+  // The window below the active one, the top one when the active is at the bottom.
+  QMdiSubWindow* next = at == windows.begin() ? windows.back() : *(at - 1);
+  m_pMdiArea->setActiveSubWindow(next);
+  active->SubWindow()->lower();
+}
+
+void CMDIFrameWnd::MDIPrev() {
+  const std::vector<QMdiSubWindow*> windows = StackedWindows();
+  if (windows.size() < 2) return;
+  m_pMdiArea->setActiveSubWindow(windows.front());
 }
 
 void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) {
@@ -215,12 +297,16 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
 QWidget* CMDIChildWnd::CreateFrameWidget(CWnd*) {
   auto* sub = new QMdiSubWindow();
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
-  QMdiArea* area = m_pMDIFrame->MdiArea();
-  area->addSubWindow(sub);
-  // Before the main window shows, its client area has no size yet: go by the window's.
-  const QSize client =
-      area->isVisible() ? area->viewport()->size() : m_pMDIFrame->m_hWnd->size() - QSize(0, 120);
-  sub->resize(std::max(320, client.width() * 3 / 4), std::max(240, client.height() * 3 / 4));
+  // The next place of the cascade, counting the windows already open.
+  const int index = static_cast<int>(m_pMDIFrame->StackedWindows().size());
+  m_pMDIFrame->MdiArea()->addSubWindow(sub);
+  AfxSetUpSystemMenu(m_pMDIFrame, sub);
+  CMDIFrameWnd* frame = m_pMDIFrame;
+  QObject::connect(sub, &QMdiSubWindow::windowStateChanged, frame->Context(),
+                   [frame] { frame->OnUpdateFrameTitle(TRUE); });
+  const QRect client = m_pMDIFrame->MDIClientRect();
+  const MDICascadeLayout cascade(client.size(), CaptionHeight(sub));
+  sub->setGeometry(QRect(client.topLeft() + cascade.Position(index), cascade.WindowSize()));
   return sub;
 }
 
@@ -255,8 +341,19 @@ BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 
 BOOL CMDIChildWnd::DestroyWindow() {
   CMDIFrameWnd* frame = m_pMDIFrame;
+  // The active window's place goes to the one below it in the stack, not to the one that
+  // was active before it, as Qt would have it.
+  QPointer<QMdiSubWindow> next;
+  if (frame != nullptr && frame->MDIGetActive() == this) {
+    const std::vector<QMdiSubWindow*> windows = frame->StackedWindows();
+    const auto at = std::find(windows.begin(), windows.end(), SubWindow());
+    if (at != windows.end() && at != windows.begin()) next = *(at - 1);
+  }
   if (!CFrameWnd::DestroyWindow()) return FALSE;
-  // This object is gone now; the main frame picks the next active window.
-  if (frame != nullptr) frame->OnChildActivationChanged();
+  // This object is gone now; the main frame shows the next active window.
+  if (frame != nullptr) {
+    if (next != nullptr) frame->MdiArea()->setActiveSubWindow(next);
+    frame->OnChildActivationChanged();
+  }
   return TRUE;
 }

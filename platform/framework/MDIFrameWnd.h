@@ -3,6 +3,7 @@
 // it (QMdiSubWindow), each with its view. The menu bar shows the active child's menu.
 #pragma once
 
+#include <QRect>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,18 @@ class CMDIFrameWnd : public CFrameWnd {
 
   CMDIChildWnd* MDIGetActive() const;
   void MDIActivate(CMDIChildWnd* pChild);
+  // The next document window below the active one, which goes to the bottom; or the
+  // bottom one, which comes to the top.
+  void MDINext();
+  void MDIPrev();
+  // The window commands: cascade, tile one above another, line up the minimized windows.
+  void MDICascade();
+  void MDITile();
+  void MDIIconArrange();
+  // The client area's rectangle without scroll bars, also before the main window first shows.
+  QRect MDIClientRect() const;
+  // The document windows that are not hidden, from the bottom of the stack to the top.
+  std::vector<QMdiSubWindow*> StackedWindows() const;
   // The document windows in the order they were opened.
   std::vector<CMDIChildWnd*> ChildFrames() const;
   QMdiArea* MdiArea() const { return m_pMdiArea; }
@@ -52,6 +65,10 @@ class CMDIFrameWnd : public CFrameWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Where the window commands arrange: the client area above the row of minimized windows,
+  // once a maximized window is restored and the minimized ones are lined up.
+  QRect ArrangeArea();
+
   QMdiArea* m_pMdiArea = nullptr;
   std::unique_ptr<FrameMenuBar> m_pMenuBar;
   std::unique_ptr<AcceleratorTable> m_pAccelerators;
@@ -65,7 +82,6 @@ class CMDIChildWnd : public CFrameWnd {
 
   BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
-  CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
   QMdiSubWindow* SubWindow() const;
   // The menu this window shows on the main frame's menu bar while active.
   UINT SharedMenu() const { return m_nIDResource; }

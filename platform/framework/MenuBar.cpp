@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "platform/framework/ActionCmdUI.h"
 #include "platform/framework/AfxRes.h"
+#include "platform/framework/FileNames.h"
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/framework/MenuKeyboard.h"
 #include "platform/framework/RecentFileList.h"
@@ -20,24 +22,6 @@ const char* const kIdProperty = "kest.commandId";
 const char* const kDynamicProperty = "kest.dynamic";
 
 UINT CommandOf(const QAction* action) { return action->property(kIdProperty).toUInt(); }
-
-// Sets a menu action's state from the command route.
-class MenuCmdUI : public CCmdUI {
- public:
-  explicit MenuCmdUI(QAction* action) : m_action(action) { m_nID = CommandOf(action); }
-  void Enable(BOOL bOn) override {
-    CCmdUI::Enable(bOn);
-    m_action->setEnabled(bOn != FALSE);
-  }
-  void SetCheck(int nCheck) override {
-    m_action->setCheckable(true);
-    m_action->setChecked(nCheck != 0);
-  }
-  void SetText(LPCTSTR lpszText) override { m_action->setText(QString::fromUtf8(lpszText)); }
-
- private:
-  QAction* m_action;
-};
 
 // A long path shown in a menu keeps its first folder and its file name.
 QString AbbreviatePath(const QString& path) {
@@ -128,7 +112,7 @@ void FrameMenuBar::ShowMenu(UINT nIDResource) {
 void FrameMenuBar::UpdateBarItems() {
   for (QAction* action : m_pBar->actions()) {
     if (action->menu() != nullptr) continue;
-    MenuCmdUI ui(action);
+    ActionCmdUI ui(action, CommandOf(action));
     ui.DoUpdate(m_pFrame, TRUE);
   }
 }
@@ -142,7 +126,7 @@ void FrameMenuBar::UpdatePopup(QMenu* pMenu) {
       action->setEnabled(false);
       continue;
     }
-    MenuCmdUI ui(action);
+    ActionCmdUI ui(action, CommandOf(action));
     ui.DoUpdate(m_pFrame, TRUE);
   }
 }
@@ -165,8 +149,8 @@ void FrameMenuBar::FillRecentFiles(QMenu* pMenu) {
   const int count = list != nullptr ? list->GetCount() : 0;
   placeholder->setVisible(count == 0);
   for (int i = 0; i < count; ++i) {
-    const QString text = QStringLiteral("&%1 ").arg(i + 1) +
-                         MenuEscaped(AbbreviatePath(QString::fromStdString((*list)[i])));
+    const QString text =
+        QStringLiteral("&%1 ").arg(i + 1) + MenuEscaped(AbbreviatePath(AfxPathText((*list)[i])));
     QAction* action = MakeCommand(text.toUtf8().constData(), ID_FILE_MRU_FILE1 + i, pMenu);
     action->setProperty(kDynamicProperty, QStringLiteral("mru"));
     pMenu->insertAction(placeholder, action);
@@ -195,7 +179,8 @@ void FrameMenuBar::FillWindowList(QMenu* pMenu) {
     QAction* action = MakeCommand(text.toUtf8().constData(),
                                   AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i), pMenu);
     action->setProperty(kDynamicProperty, QStringLiteral("window"));
-    action->setCheckable(true);
+    // Only the active window has a check mark; the others show no box.
+    action->setCheckable(children[i] == active);
     action->setChecked(children[i] == active);
     pMenu->addAction(action);
   }

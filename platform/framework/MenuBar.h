@@ -24,7 +24,6 @@ class FrameMenuBar : public QObject {
 
   // Shows the menu of this resource id (built once, kept for later switches).
   void ShowMenu(UINT nIDResource);
-  UINT CurrentMenu() const { return m_current; }
   // Updates the states of the items that stand directly on the menu bar.
   void UpdateBarItems();
   // Updates every item of one popup, refilling recent files and the window list.

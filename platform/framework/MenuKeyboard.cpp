@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -65,21 +67,44 @@ bool MenuKeyboard::MenuBarWindowIsActive() const {
   return active == m_pBar->window() || (popup != nullptr && !m_cycle.empty());
 }
 
+QAction* MenuKeyboard::HighlightedBarCommand() const {
+  if (!m_menuMode || QApplication::activePopupWidget() != nullptr) return nullptr;
+  QAction* action = m_pBar->activeAction();
+  return action != nullptr && action->menu() == nullptr ? action : nullptr;
+}
+
+bool MenuKeyboard::IsBarCommandKey(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return NoModifier(key);
+    default:
+      return false;
+  }
+}
+
 bool MenuKeyboard::WantsKey(QKeyEvent* key) const {
   const QChar letter = LetterOf(key);
-  if (!m_cycle.empty()) {
-    if (letter == m_cycleLetter && (NoModifier(key) || OnlyAlt(key))) return true;
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-           QApplication::activePopupWidget() == nullptr;
+  if (!m_cycle.empty() && letter == m_cycleLetter && (NoModifier(key) || OnlyAlt(key))) {
+    return true;
   }
+  if (HighlightedBarCommand() != nullptr) return IsBarCommandKey(key);
+  if (!m_cycle.empty()) return false;
   if (key->key() == Qt::Key_F10 && NoModifier(key)) return !m_pBar->actions().isEmpty();
   return !letter.isNull() && OnlyAlt(key) && !ItemsWithMnemonic(letter).empty();
 }
 
-bool MenuKeyboard::eventFilter(QObject*, QEvent* event) {
+bool MenuKeyboard::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShortcutOverride: {
       auto* key = static_cast<QKeyEvent*>(event);
+      // A key that a shortcut takes never arrives as a key press: Alt was not alone.
+      if (key->key() != Qt::Key_Alt) m_altAlone = false;
       if (MenuBarWindowIsActive() && WantsKey(key)) {
         // Keeps Qt's shortcuts (its own mnemonics among them) from taking the key.
         key->accept();
@@ -101,8 +126,28 @@ bool MenuKeyboard::eventFilter(QObject*, QEvent* event) {
       EnterMenuBar();
       return true;
     }
+    case QEvent::Show:
+    case QEvent::Hide:
+      // A menu of the bar that drops down, by key or by mouse, puts the bar in menu mode; one
+      // that closes with nothing left highlighted (an item chosen, a click elsewhere) ends it.
+      if (auto* menu = qobject_cast<QMenu*>(watched);
+          menu != nullptr && m_pBar->actions().contains(menu->menuAction())) {
+        if (event->type() == QEvent::Show) {
+          m_menuMode = true;
+        } else {
+          QTimer::singleShot(0, this, [this] {
+            if (m_pBar->activeAction() == nullptr) m_menuMode = false;
+          });
+        }
+      }
+      return false;
     case QEvent::MouseButtonPress:
       m_altAlone = false;
+      // A click elsewhere than on the bar and its menus leaves the bar.
+      if (watched != m_pBar && qobject_cast<QMenu*>(watched) == nullptr) {
+        if (HighlightedBarCommand() != nullptr) m_pBar->setActiveAction(nullptr);
+        m_menuMode = false;
+      }
       EndCycle();
       return false;
     default:
@@ -112,28 +157,38 @@ bool MenuKeyboard::eventFilter(QObject*, QEvent* event) {
 
 bool MenuKeyboard::OnKey(QKeyEvent* key) {
   const QChar letter = LetterOf(key);
-  if (!m_cycle.empty()) {
-    if (letter == m_cycleLetter && (NoModifier(key) || OnlyAlt(key))) {
-      // An open menu with an item of that letter takes the letter itself.
-      if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (QAction* item : popup->actions()) {
-          if (item->isEnabled() && MnemonicOf(item->text()) == letter) {
-            EndCycle();
-            return false;
-          }
+  if (!m_cycle.empty() && letter == m_cycleLetter && (NoModifier(key) || OnlyAlt(key))) {
+    // An open menu with an item of that letter takes the letter itself.
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* item : popup->actions()) {
+        if (item->isEnabled() && MnemonicOf(item->text()) == letter) {
+          EndCycle();
+          return false;
         }
       }
-      m_cycleIndex = (m_cycleIndex + 1) % m_cycle.size();
-      Select(m_cycle[m_cycleIndex]);
-      return true;
     }
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        QApplication::activePopupWidget() == nullptr) {
-      QAction* chosen = m_cycle[m_cycleIndex];
+    m_cycleIndex = (m_cycleIndex + 1) % m_cycle.size();
+    Select(m_cycle[m_cycleIndex]);
+    return true;
+  }
+  if (QAction* command = HighlightedBarCommand()) {
+    if (IsBarCommandKey(key)) {
+      // A command on the bar, as any menu item: Enter chooses it, the arrows across go on
+      // to the next item, nothing drops down from it, Escape leaves the bar.
       EndCycle();
-      Choose(chosen);
+      const int k = key->key();
+      if (k == Qt::Key_Return || k == Qt::Key_Enter) Choose(command);
+      if (k == Qt::Key_Left || k == Qt::Key_Right) {
+        Select(Neighbour(command, k == Qt::Key_Right ? 1 : -1));
+      }
+      if (k == Qt::Key_Escape) LeaveMenuBar();
       return true;
     }
+    // Any other key leaves the bar and counts as it would without it.
+    EndCycle();
+    LeaveMenuBar();
+  }
+  if (!m_cycle.empty()) {
     const bool escape = key->key() == Qt::Key_Escape;
     EndCycle();
     return escape && QApplication::activePopupWidget() == nullptr;
@@ -156,6 +211,22 @@ bool MenuKeyboard::OnKey(QKeyEvent* key) {
   return true;
 }
 
+QAction* MenuKeyboard::Neighbour(QAction* action, int direction) const {
+  std::vector<QAction*> items;
+  for (QAction* a : m_pBar->actions()) {
+    if (a->isVisible() && !a->isSeparator()) items.push_back(a);
+  }
+  const auto at = std::find(items.begin(), items.end(), action);
+  if (at == items.end()) return action;
+  const auto n = static_cast<std::ptrdiff_t>(items.size());
+  return items[static_cast<std::size_t>(((at - items.begin()) + direction + n) % n)];
+}
+
+void MenuKeyboard::LeaveMenuBar() {
+  m_menuMode = false;
+  m_pBar->setActiveAction(nullptr);
+}
+
 void MenuKeyboard::EnterMenuBar() {
   // The first menu drops down; the arrows go on from there as in any open menu.
   if (!m_pBar->actions().isEmpty()) Select(m_pBar->actions().front());
@@ -165,15 +236,16 @@ void MenuKeyboard::Select(QAction* action) {
   if (action == nullptr) return;
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   // A menu drops down; a command on the bar is only highlighted until Enter.
+  m_menuMode = true;
   m_pBar->setActiveAction(action);
 }
 
 void MenuKeyboard::Choose(QAction* action) {
   if (action == nullptr) return;
   if (action->menu() != nullptr) {
-    m_pBar->setActiveAction(action);
+    Select(action);
   } else {
-    m_pBar->setActiveAction(nullptr);
+    LeaveMenuBar();
     if (action->isEnabled()) action->trigger();
   }
 }

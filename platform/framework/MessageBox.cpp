@@ -1,10 +1,11 @@
-// Message boxes on QMessageBox, with the framework's Japanese buttons.
+// Message boxes on QMessageBox, with the framework's own buttons.
 #include "platform/framework/MessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/framework/FrameworkStrings.h"
 #include "platform/framework/WinApp.h"
 
 namespace {
@@ -36,30 +37,32 @@ int AfxMessageBox(const std::string& text, UINT nType) {
       box.setIcon(QMessageBox::Warning);
       break;
   }
-  QPushButton* ok = nullptr;
+  auto add = [&box](FrameworkString text, QMessageBox::ButtonRole role) {
+    return box.addButton(QString::fromStdString(FormatFrameworkString(text)), role);
+  };
   QPushButton* yes = nullptr;
   QPushButton* no = nullptr;
   QPushButton* cancel = nullptr;
   switch (nType & 0x0F) {
     case MB_OKCANCEL:
-      ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-      cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+      add(kIdsButtonOk, QMessageBox::AcceptRole);
+      cancel = add(kIdsButtonCancel, QMessageBox::RejectRole);
       break;
     case MB_YESNOCANCEL:
-      yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-      no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-      cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+      yes = add(kIdsButtonYes, QMessageBox::YesRole);
+      no = add(kIdsButtonNo, QMessageBox::NoRole);
+      cancel = add(kIdsButtonCancel, QMessageBox::RejectRole);
       break;
     default:
-      ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      add(kIdsButtonOk, QMessageBox::AcceptRole);
       break;
   }
   if (cancel != nullptr) box.setEscapeButton(cancel);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
-  if (clicked == yes && yes != nullptr) return IDYES;
-  if (clicked == no && no != nullptr) return IDNO;
-  if (clicked == cancel && cancel != nullptr) return IDCANCEL;
-  (void)ok;
+  if (clicked == nullptr) return IDOK;
+  if (clicked == yes) return IDYES;
+  if (clicked == no) return IDNO;
+  if (clicked == cancel) return IDCANCEL;
   return IDOK;
 }

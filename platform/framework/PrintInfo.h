@@ -17,7 +17,6 @@ struct CPrintInfo {
   UINT m_nCurPage = 1;
   CRect m_rectDraw;  // the printable area of the page, printer device units
 
-  void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
   UINT GetMinPage() const { return m_nMinPage; }
   UINT GetMaxPage() const { return m_nMaxPage; }
   // The range chosen in the print dialog; all pages unless the user picked some.

@@ -11,12 +11,21 @@
 bool PrintViewPages(CView* pView, QPrinter* pPrinter, CPrintInfo* pInfo) {
   QPainter painter;
   if (!painter.begin(pPrinter)) return false;
-  CDC dc;
-  dc.AttachPainter(&painter, TRUE, pPrinter->logicalDpiX(), pPrinter->logicalDpiY());
   // The painter's origin is the top left of the printable area, in device units.
   const QRectF printable = pPrinter->pageRect(QPrinter::DevicePixel);
-  const CRect drawRect(0, 0, static_cast<int>(printable.width()),
-                       static_cast<int>(printable.height()));
+  // A view's picture is as wide as its client area. One wider than the printable area is
+  // scaled down to that width, keeping its proportions: the DC's device unit grows, as on a
+  // printer of a coarser resolution. A narrower one prints as wide as it shows.
+  CRect client;
+  pView->GetClientRect(&client);
+  const double scale =
+      client.Width() > printable.width() ? printable.width() / client.Width() : 1.0;
+  painter.scale(scale, scale);
+  CDC dc;
+  dc.AttachPainter(&painter, TRUE, static_cast<int>(pPrinter->logicalDpiX() * scale),
+                   static_cast<int>(pPrinter->logicalDpiY() * scale));
+  const CRect drawRect(0, 0, static_cast<int>(printable.width() / scale),
+                       static_cast<int>(printable.height() / scale));
   pView->OnBeginPrinting(&dc, pInfo);
   // A printer that cannot make copies itself (a PDF file) gets each copy of the range in turn;
   // preview shows one.

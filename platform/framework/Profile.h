@@ -1,8 +1,11 @@
 // The application's private profile: an INI file, <app>.ini in $XDG_CONFIG_HOME (default
-// ~/.config). Lines that are not a section header or key=value are ignored, so a missing or
-// garbled file reads as empty; writing keeps the other sections and replaces the file whole.
+// ~/.config). Reading is tolerant: a line that is neither a section header nor key=value is
+// passed over, so a missing or garbled file reads as empty. Writing changes only the lines of
+// the keys it writes and keeps every other line in place (comments, other sections and keys,
+// lines it does not understand); a file that could not be read whole is never replaced.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,16 +20,19 @@ class CProfile {
   // Value of key in section, or fallback. Sections and keys match without regard to case.
   std::string GetString(const std::string& section, const std::string& key,
                         const std::string& fallback = {}) const;
-  // Replaces the whole section by these entries (none: removes it). FALSE if not written.
-  bool WriteSection(const std::string& section,
-                    const std::vector<std::pair<std::string, std::string>>& entries) const;
+  // Sets each key of the section to its value, or removes the key where it has none, in one
+  // rewrite of the file. FALSE if the file was not written.
+  bool WriteStrings(
+      const std::string& section,
+      const std::vector<std::pair<std::string, std::optional<std::string>>>& entries) const;
 
  private:
-  struct Section {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> entries;
+  struct Line {
+    std::string text;
+    std::string end;  // "\n", "\r\n", or empty on a last line without one
   };
-  std::vector<Section> Read() const;
+  // The file's lines; false if it exists but could not be read whole.
+  bool ReadLines(std::vector<Line>* lines) const;
 
   std::string m_fileName;
 };

@@ -5,7 +5,9 @@
 
 class QApplication;
 
-// The Japanese font that stands in for the platform's interface and dialog font.
-inline constexpr const char* kAfxInterfaceFont = "Noto Sans CJK JP";
+// The Japanese font that stands in for the platform's interface and dialog font: IPA P Gothic
+// has its metrics (13 pixels to a line at 9 points, against 12), so that dialogs keep their
+// size, and the half-width katakana of the menus.
+inline constexpr const char* kAfxInterfaceFont = "IPAPGothic";
 
 void AfxSetUpQt(QApplication& app);

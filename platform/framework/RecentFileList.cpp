@@ -51,18 +51,12 @@ void CRecentFileList::ReadList(const CProfile& profile) {
 }
 
 void CRecentFileList::WriteList(const CProfile& profile) const {
-  std::vector<std::pair<std::string, std::string>> entries;
-  for (int i = 0; i < GetCount(); ++i) {
-    entries.emplace_back(EntryKey(i), m_files[static_cast<size_t>(i)]);
+  // Every key of the list: those beyond its files go.
+  std::vector<std::pair<std::string, std::optional<std::string>>> entries;
+  for (int i = 0; i < m_nSize; ++i) {
+    std::optional<std::string> file;
+    if (i < GetCount()) file = m_files[static_cast<size_t>(i)];
+    entries.emplace_back(EntryKey(i), file);
   }
-  profile.WriteSection(m_strSection, entries);
-}
-
-std::string CRecentFileList::MenuText(int nIndex) const {
-  std::string text = "&" + std::to_string(nIndex + 1) + " ";
-  for (char c : m_files[static_cast<size_t>(nIndex)]) {
-    text += c;
-    if (c == '&') text += '&';
-  }
-  return text;
+  profile.WriteStrings(m_strSection, entries);
 }

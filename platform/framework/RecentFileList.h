@@ -24,9 +24,6 @@ class CRecentFileList {
   void ReadList(const CProfile& profile);
   void WriteList(const CProfile& profile) const;
 
-  // The menu text of entry nIndex: "&1 " and the path, with "&" doubled so it shows.
-  std::string MenuText(int nIndex) const;
-
  private:
   std::string EntryKey(int nIndex) const;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/AfxTypes.h"
@@ -116,6 +117,3 @@ const VersionResource& AfxVersionResource();
 // Line 0 (the status-bar prompt) or line 1 (the tooltip) of a string of the table; empty when
 // there is no such string or line.
 std::string AfxLoadStringLine(UINT id, int line);
-
-// All strings of the table in id order, for tests and tools.
-std::vector<std::pair<UINT, const char*>> AfxAllStrings();

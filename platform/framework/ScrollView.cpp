@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "platform/framework/DevicePixels.h"
 #include "platform/gdi/DC.h"
 
 const SIZE CScrollView::sizeDefault = {0, 0};
@@ -53,9 +54,10 @@ void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizeP
 void CScrollView::UpdateBars() {
   auto* area = qobject_cast<QAbstractScrollArea*>(m_hWnd);
   if (area == nullptr) return;
-  // The space the bars may take: the whole widget, less a bar that the other needs.
-  const QSize full = area->size();
-  const int barW = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  // The space the bars may take: the whole widget, less a bar that the other needs; all in
+  // device pixels, the units of the total size and of the scroll position.
+  const QSize full = AfxDevicePixels(area, area->size());
+  const int barW = AfxDevicePixels(area, area->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   bool needH = full.width() < m_totalDev.cx;
   bool needV = full.height() < m_totalDev.cy;
   if (needH && !needV) needV = full.height() - barW < m_totalDev.cy;

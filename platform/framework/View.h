@@ -19,9 +19,6 @@ struct CCreateContext {
   CFrameWnd* m_pCurrentFrame = nullptr;
 };
 
-// The id of a frame's first view window.
-inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
-
 class CView : public CWnd {
   DECLARE_DYNAMIC(CView)
  public:

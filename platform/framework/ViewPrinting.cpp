@@ -2,8 +2,10 @@
 // command and the print preview command.
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QWidget>
 
 #include "platform/framework/AfxRes.h"
+#include "platform/framework/DevicePixels.h"
 #include "platform/framework/FrameworkStrings.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/PrintInfo.h"
@@ -30,6 +32,11 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return FALSE;
   QPrinter* printer = app->Printer();
+  // The screen's resolution in device pixels: a picture W device pixels wide prints as wide
+  // as it shows, at any scale factor.
+  if (const QWidget* client = ClientWidget()) {
+    printer->setResolution(AfxDevicePixels(client, client->logicalDpiX()));
+  }
   pInfo->m_pPrinter = printer;
   if (pInfo->m_bPreview || pInfo->m_bDirect) return TRUE;
   QPrintDialog dialog(printer, MainWidget());

@@ -2,15 +2,14 @@
 #include "platform/framework/WinApp.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
 #include "platform/framework/AfxRes.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/FileNames.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/FrameworkStrings.h"
 #include "platform/framework/Profile.h"
@@ -21,6 +20,8 @@
 
 namespace {
 CWinApp* g_pApp = nullptr;
+// Inside CWinApp::Run's loop: the only loop that a quit request ends.
+bool g_bInMessageLoop = false;
 }  // namespace
 
 CWinApp* AfxGetApp() { return g_pApp; }
@@ -61,11 +62,28 @@ BOOL CWinApp::InitApplication() {
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
-int CWinApp::Run() { return QApplication::exec(); }
+int CWinApp::Run() {
+  // With no main window nothing would ever end the loop.
+  if (m_pMainWnd == nullptr) return 0;
+  g_bInMessageLoop = true;
+  const int code = QApplication::exec();
+  g_bInMessageLoop = false;
+  return code;
+}
+
+void AfxPostQuitMessage(int nExitCode) {
+  // Not quit(): Qt 6 first sends every window a close event, which the framework's windows
+  // refuse. And only while the loop runs: Qt remembers an exit asked for outside its loop and
+  // ends every later loop, modal ones included, at once.
+  if (g_bInMessageLoop) QCoreApplication::exit(nExitCode);
+}
 
 int CWinApp::ExitInstance() {
   if (m_pRecentFileList) m_pRecentFileList->WriteList(CProfile(m_strAppName + ".ini"));
+  // Everything the instance set up goes with it: a next InitInstance starts afresh.
   m_templates.clear();
+  m_pRecentFileList.reset();
+  m_pPrinter.reset();
   return 0;
 }
 
@@ -109,8 +127,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
 
 CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
   if (m_templates.empty()) return nullptr;
-  const QString absolute = QFileInfo(QString::fromUtf8(lpszFileName)).absoluteFilePath();
-  const std::string path = QDir::cleanPath(absolute).toStdString();
+  const std::string path = AfxFullPath(lpszFileName);
   for (const auto& t : m_templates) {
     if (CDocument* open = t->FindDocument(path)) {
       // An open document is shown again, not opened twice; it is the most recent all the same.
@@ -144,10 +161,10 @@ BOOL CWinApp::DoPromptFileName(std::string& fileName, int titleId, BOOL bOpen, C
   } else {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.selectFile(QString::fromStdString(fileName));
+    dialog.selectFile(AfxPathText(fileName));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
-  fileName = dialog.selectedFiles().front().toStdString();
+  fileName = AfxPathBytes(dialog.selectedFiles().front());
   return TRUE;
 }
 
@@ -205,8 +222,9 @@ int AfxWinMain(int argc, char** argv) {
   AfxSetUpQt(qapp);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
-  const QStringList args = QCoreApplication::arguments();
-  for (qsizetype i = 1; i < args.size(); ++i) app->m_args.push_back(args[i].toStdString());
+  // The arguments as the bytes they are (a file name need not be UTF-8), less Qt's own, which
+  // QApplication has taken out of argv.
+  for (int i = 1; i < argc; ++i) app->m_args.emplace_back(argv[i]);
   int code = 0;
   if (app->InitApplication() && app->InitInstance()) {
     code = app->Run();

@@ -38,7 +38,6 @@ class CWinApp : public CCmdTarget {
   BOOL Enable3dControls();
   void LoadStdProfileSettings(UINT nMaxMRU = 4);
   void AddDocTemplate(CDocTemplate* pTemplate);
-  const std::vector<std::unique_ptr<CDocTemplate>>& DocTemplates() const { return m_templates; }
   void ParseCommandLine(CCommandLineInfo& rCmdInfo);
   BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
   virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
@@ -76,6 +75,8 @@ class CWinApp : public CCmdTarget {
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// Ends the application's message loop with nExitCode; nothing while that loop does not run.
+void AfxPostQuitMessage(int nExitCode);
 
 // The program's entry: sets up Qt, runs InitInstance and the message loop of the one
 // application object, and returns the exit code.

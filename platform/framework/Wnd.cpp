@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/framework/DevicePixels.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/IdleUpdate.h"
+#include "platform/framework/Uncovering.h"
 #include "platform/gdi/WindowSurface.h"
 
 namespace {
@@ -105,10 +107,12 @@ void CWnd::Attach(QWidget* pWidget, QWidget* pClient, BOOL bPaints) {
       if (client) client->update();
     });
     m_pClient->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_pSurface->Resize(m_pClient->width(), m_pClient->height());
+    m_pSurface->Resize(ClientSize().width(), ClientSize().height());
+    Uncovering::Instance().Add(this);
   }
   QObject::connect(pWidget, &QObject::destroyed, m_pBridge.get(), [this] {
     // The widget went with its parent: the window ends here too.
+    if (m_pSurface) Uncovering::Instance().Remove(this);
     m_hWnd = nullptr;
     m_pClient = nullptr;
     if (!m_bDestroying) {
@@ -122,6 +126,7 @@ void CWnd::Attach(QWidget* pWidget, QWidget* pClient, BOOL bPaints) {
 
 void CWnd::Detach() {
   if (m_hWnd == nullptr) return;
+  if (m_pSurface) Uncovering::Instance().Remove(this);
   m_hWnd->removeEventFilter(m_pBridge.get());
   if (m_pClient) m_pClient->removeEventFilter(m_pBridge.get());
   m_hWnd->setProperty(kWndProperty, QVariant());
@@ -221,8 +226,13 @@ QObject* CWnd::Context() const { return m_pBridge.get(); }
 QWidget* CWnd::ClientWidget() const { return m_pClient.data(); }
 
 void CWnd::GetClientRect(LPRECT lpRect) const {
+  const QSize size = ClientSize();
+  *lpRect = RECT{0, 0, size.width(), size.height()};
+}
+
+QSize CWnd::ClientSize() const {
   const QWidget* c = ClientWidget();
-  *lpRect = RECT{0, 0, c ? c->width() : 0, c ? c->height() : 0};
+  return c ? AfxDevicePixels(c, c->size()) : QSize(0, 0);
 }
 
 void CWnd::Invalidate(BOOL bErase) {
@@ -241,12 +251,14 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
         QRect(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1)),
         bErase != FALSE);
   } else if (QWidget* c = ClientWidget()) {
-    c->update(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
-              lpRect->bottom - lpRect->top);
+    c->update(AfxLogicalRect(c, QRect(QPoint(lpRect->left, lpRect->top),
+                                      QPoint(lpRect->right - 1, lpRect->bottom - 1))));
   }
 }
 
 void CWnd::UpdateWindow() {
+  // What a window closed just now uncovered is part of this repaint.
+  if (m_pSurface) Uncovering::Instance().Update();
   if (m_pSurface && m_pSurface->NeedsPaint()) {
     SendMessage(WM_PAINT);
     if (m_pSurface && m_pSurface->NeedsPaint()) m_pSurface->BeginPaint();
@@ -254,16 +266,24 @@ void CWnd::UpdateWindow() {
 }
 
 void CWnd::HandlePaintEvent() {
+  // A window moved to a screen of another scale factor keeps its logical size and gets no
+  // resize event; its first paint there finds the surface the wrong size.
+  if (m_pSurface->Image().size() != ClientSize()) HandleResize();
   UpdateWindow();
   if (!m_pSurface || !m_pClient) return;
   m_pSurface->TakeScreenDirty();
+  // One surface pixel on one device pixel: the logical target is the surface's size divided
+  // by the scale factor, and nothing is resampled.
+  const QImage& image = m_pSurface->Image();
   QPainter painter(m_pClient);
-  painter.drawImage(0, 0, m_pSurface->Image());
+  painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image.size()) / m_pClient->devicePixelRatio()),
+                    image);
 }
 
 void CWnd::HandleResize() {
-  m_pSurface->Resize(m_pClient->width(), m_pClient->height());
-  SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(m_pClient->width(), m_pClient->height()));
+  const QSize size = ClientSize();
+  m_pSurface->Resize(size.width(), size.height());
+  SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.width(), size.height()));
 }
 
 BOOL CWnd::ShowWindow(int nCmdShow) {
@@ -279,9 +299,6 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
   m_hWnd->setEnabled(bEnable != FALSE);
   return wasDisabled;
 }
-
-BOOL CWnd::IsWindowEnabled() const { return m_hWnd != nullptr && m_hWnd->isEnabled(); }
-BOOL CWnd::IsWindowVisible() const { return m_hWnd != nullptr && m_hWnd->isVisible(); }
 
 CWnd* CWnd::GetDlgItem(int nID) const {
   if (m_hWnd == nullptr) return nullptr;

@@ -9,6 +9,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/framework/CmdTarget.h"
 
+class QSize;
 class QWidget;
 class CDataExchange;
 class CFrameWnd;
@@ -47,8 +48,6 @@ class CWnd : public CCmdTarget {
   void UpdateWindow();
   BOOL ShowWindow(int nCmdShow);
   BOOL EnableWindow(BOOL bEnable = TRUE);
-  BOOL IsWindowEnabled() const;
-  BOOL IsWindowVisible() const;
   CWnd* GetDlgItem(int nID) const;
   int GetDlgCtrlID() const { return m_nID; }
   CWnd* GetParent() const;
@@ -81,6 +80,8 @@ class CWnd : public CCmdTarget {
 
  private:
   friend class WndEventBridge;
+  // The client area's size in device pixels.
+  QSize ClientSize() const;
   void HandlePaintEvent();
   void HandleResize();
   void Detach();

@@ -63,14 +63,31 @@ bool ClipSegment(long double* x0, long double* y0, long double* x1, long double*
 
 void SurfaceTarget::Reset(WindowSurface* pSurface, const QRect& clip) {
   m_pSurface = pSurface;
-  m_clip = clip.intersected(QRect(0, 0, pSurface->Width(), pSurface->Height()));
+  m_clipBounds = clip.intersected(QRect(0, 0, pSurface->Width(), pSurface->Height()));
+  m_clipRects.clear();
   m_drawn = QRect();
 }
 
+void SurfaceTarget::Reset(WindowSurface* pSurface, const QRegion& clip) {
+  const QRegion region = clip.intersected(QRect(0, 0, pSurface->Width(), pSurface->Height()));
+  Reset(pSurface, region.boundingRect());
+  if (region.rectCount() > 1) m_clipRects.assign(region.begin(), region.end());
+}
+
 void SurfaceTarget::DrawLine(long long ax, long long ay, long long bx, long long by, COLORREF c) {
-  if (m_clip.isEmpty() || (ax == bx && ay == by)) return;
-  QImage& image = m_pSurface->Image();
+  if (m_clipBounds.isEmpty() || (ax == bx && ay == by)) return;
   const QRgb rgb = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+  if (m_clipRects.empty()) {
+    DrawLineIn(m_clipBounds, ax, ay, bx, by, rgb);
+    return;
+  }
+  // The rectangles of a region do not overlap: no pixel is set twice.
+  for (const QRect& clip : m_clipRects) DrawLineIn(clip, ax, ay, bx, by, rgb);
+}
+
+void SurfaceTarget::DrawLineIn(const QRect& clip, long long ax, long long ay, long long bx,
+                               long long by, QRgb rgb) {
+  QImage& image = m_pSurface->Image();
   const long long dx = bx - ax;
   const long long dy = by - ay;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -81,10 +98,10 @@ void SurfaceTarget::DrawLine(long long ax, long long ay, long long bx, long long
   const long long b0 = xMajor ? ay : ax;
   const long long da = a1 - a0;
   const long long db = xMajor ? dy : dx;
-  const long long lo = xMajor ? m_clip.left() : m_clip.top();
-  const long long hi = xMajor ? m_clip.right() : m_clip.bottom();
-  const long long minorLo = xMajor ? m_clip.top() : m_clip.left();
-  const long long minorHi = xMajor ? m_clip.bottom() : m_clip.right();
+  const long long lo = xMajor ? clip.left() : clip.top();
+  const long long hi = xMajor ? clip.right() : clip.bottom();
+  const long long minorLo = xMajor ? clip.top() : clip.left();
+  const long long minorHi = xMajor ? clip.bottom() : clip.right();
   const long long step = da > 0 ? 1 : -1;
   long long first = a0;
   long long last = a1 - step;
@@ -167,6 +184,15 @@ CDC::~CDC() { m_surfaceTarget.Flush(); }
 
 void CDC::AttachSurface(WindowSurface* pSurface, const QRect& clip) {
   m_surfaceTarget.Reset(pSurface, clip);
+  UseSurface();
+}
+
+void CDC::AttachSurface(WindowSurface* pSurface, const QRegion& clip) {
+  m_surfaceTarget.Reset(pSurface, clip);
+  UseSurface();
+}
+
+void CDC::UseSurface() {
   m_pTarget = &m_surfaceTarget;
   m_bPrinting = FALSE;
 }

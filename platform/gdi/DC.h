@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
+#include <QRgb>
+#include <vector>
 
 #include "platform/base/Geometry.h"
 #include "platform/gdi/Pen.h"
@@ -14,8 +17,6 @@ class WindowSurface;
 inline constexpr int MM_TEXT = 1;
 inline constexpr int MM_ANISOTROPIC = 8;
 
-inline constexpr int HORZRES = 8;
-inline constexpr int VERTRES = 10;
 inline constexpr int LOGPIXELSX = 88;
 inline constexpr int LOGPIXELSY = 90;
 
@@ -27,17 +28,25 @@ class DrawTarget {
   virtual void DrawLine(long long ax, long long ay, long long bx, long long by, COLORREF c) = 0;
 };
 
-// Rasterises lines straight into a window surface's pixels, clipped to a rectangle.
+// Rasterises lines straight into a window surface's pixels, clipped to a region.
 class SurfaceTarget : public DrawTarget {
  public:
+  // A client DC's clip is one rectangle; a paint DC's the region being repainted.
   void Reset(WindowSurface* pSurface, const QRect& clip);
+  void Reset(WindowSurface* pSurface, const QRegion& clip);
   void DrawLine(long long ax, long long ay, long long bx, long long by, COLORREF c) override;
   // Reports the drawn area to the surface, so that it reaches the screen.
   void Flush();
 
  private:
+  // The pixels of the line that lie in one rectangle of the clip.
+  void DrawLineIn(const QRect& clip, long long ax, long long ay, long long bx, long long by,
+                  QRgb rgb);
+
   WindowSurface* m_pSurface = nullptr;
-  QRect m_clip;
+  QRect m_clipBounds;
+  // The rectangles of a clip of more than one; empty for one (a client DC's, the fast case).
+  std::vector<QRect> m_clipRects;
   QRect m_drawn;
 };
 
@@ -60,6 +69,7 @@ class CDC : public CObject {
 
   // Draws on a surface, clipped to clip (surface coordinates), or on a painter.
   void AttachSurface(WindowSurface* pSurface, const QRect& clip);
+  void AttachSurface(WindowSurface* pSurface, const QRegion& clip);
   void AttachPainter(QPainter* pPainter, BOOL bPrinting, int logPixelsX, int logPixelsY);
   BOOL IsPrinting() const { return m_bPrinting; }
 
@@ -74,7 +84,6 @@ class CDC : public CObject {
   CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
   CSize GetWindowExt() const { return m_windowExt; }
   CSize GetViewportExt() const { return m_viewportExt; }
-  CPoint GetWindowOrg() const { return m_windowOrg; }
   CPoint GetViewportOrg() const { return m_viewportOrg; }
 
   // Logical to device for one point, rounded to the nearest device unit, in 64 bits.
@@ -90,10 +99,9 @@ class CDC : public CObject {
 
   int GetDeviceCaps(int nIndex) const;
 
- protected:
-  DrawTarget* Target() const { return m_pTarget; }
-
  private:
+  void UseSurface();
+
   DrawTarget* m_pTarget = nullptr;
   SurfaceTarget m_surfaceTarget;
   PainterTarget m_painterTarget;

@@ -19,25 +19,12 @@ class CGdiObject : public CObject {
   ~CGdiObject() override = default;
 };
 
+// Every pen draws solid and one device pixel wide, so only its colour is kept.
 class CPen : public CGdiObject {
  public:
-  CPen() = default;
-  CPen(int nPenStyle, int nWidth, COLORREF crColor)
-      : m_nStyle(nPenStyle), m_nWidth(nWidth), m_crColor(crColor), m_bCreated(true) {}
-  BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
-    m_nStyle = nPenStyle;
-    m_nWidth = nWidth;
-    m_crColor = crColor;
-    m_bCreated = true;
-    return TRUE;
-  }
+  CPen(int /*nPenStyle*/, int /*nWidth*/, COLORREF crColor) : m_crColor(crColor) {}
   COLORREF Color() const { return m_crColor; }
-  int Style() const { return m_nStyle; }
-  int Width() const { return m_nWidth; }
 
  private:
-  int m_nStyle = PS_SOLID;
-  int m_nWidth = 1;
-  COLORREF m_crColor = RGB(0, 0, 0);
-  bool m_bCreated = false;
+  COLORREF m_crColor;
 };

@@ -21,21 +21,20 @@ void WindowSurface::Resize(int width, int height) {
   InvalidateAll(true);
 }
 
-void WindowSurface::Invalidate(const QRect& rect, bool erase) {
-  QRect r = rect.intersected(QRect(0, 0, Width(), Height()));
+void WindowSurface::Invalidate(const QRegion& region, bool erase) {
+  const QRegion r = region.intersected(QRect(0, 0, Width(), Height()));
   if (r.isEmpty()) return;
-  m_invalid = m_invalid.united(r);
+  m_invalid += r;
   m_erase = m_erase || erase;
-  MarkDrawn(r);
+  MarkDrawn(r.boundingRect());
 }
 
-QRect WindowSurface::BeginPaint() {
-  QRect r = m_invalid;
+QRegion WindowSurface::BeginPaint() {
+  const QRegion r = std::exchange(m_invalid, QRegion());
   if (m_erase && !r.isEmpty()) {
     QPainter p(&m_image);
-    p.fillRect(r, Qt::white);
+    for (const QRect& rect : r) p.fillRect(rect, Qt::white);
   }
-  m_invalid = QRect();
   m_erase = false;
   return r;
 }

@@ -1,10 +1,11 @@
 // WindowSurface: the image behind a window's client area. Device contexts draw on it at any
 // moment; the widget's paint event only copies it to the screen. It also keeps the window's
-// pending repaint (the invalid rectangle and whether to erase it first).
+// pending repaint (the invalid region and whether to erase it first).
 #pragma once
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <functional>
 
 class WindowSurface {
@@ -21,11 +22,11 @@ class WindowSurface {
   void Resize(int width, int height);
 
   // Marks an area (surface coordinates) for repainting; the erase flag sticks until painted.
-  void Invalidate(const QRect& rect, bool erase);
+  void Invalidate(const QRegion& region, bool erase);
   void InvalidateAll(bool erase) { Invalidate(QRect(0, 0, Width(), Height()), erase); }
   bool NeedsPaint() const { return !m_invalid.isEmpty(); }
-  // Starts a repaint: erases the invalid area if asked, returns it and clears it.
-  QRect BeginPaint();
+  // Starts a repaint: erases the invalid region if asked, returns it and clears it.
+  QRegion BeginPaint();
 
   // Called by a device context that drew into rect.
   void MarkDrawn(const QRect& rect);
@@ -34,7 +35,7 @@ class WindowSurface {
 
  private:
   QImage m_image;
-  QRect m_invalid;
+  QRegion m_invalid;
   bool m_erase = false;
   QRect m_screenDirty;
   std::function<void(const QRect&)> m_requestScreenUpdate;

@@ -48,6 +48,3 @@ class WaveBackend {
 using WaveBackendFactory = std::function<std::unique_ptr<WaveBackend>()>;
 void SetWaveBackendFactory(WaveBackendFactory factory);
 std::unique_ptr<WaveBackend> CreateWaveBackend();
-
-// Underruns of an open device so far; 0 for a handle that is not open.
-unsigned long WaveOutUnderruns(HWAVEOUT hwo);

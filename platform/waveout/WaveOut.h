@@ -1,7 +1,8 @@
 // Waveform-audio output: open a device for a PCM format, hand it blocks with a header each,
 // and get every finished block back with WHDR_DONE set and MM_WOM_DONE posted to a window.
 // Provides waveOutOpen, waveOutPrepareHeader, waveOutWrite, waveOutUnprepareHeader,
-// waveOutReset and waveOutClose on ALSA's default device, one device thread per open device.
+// waveOutReset and waveOutClose on ALSA's default device, one device thread per open device,
+// and WaveOutUnderruns for the benchmarks and tests.
 #pragma once
 
 #include "platform/base/AfxTypes.h"
@@ -69,3 +70,5 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
 MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
 MMRESULT waveOutReset(HWAVEOUT hwo);
 MMRESULT waveOutClose(HWAVEOUT hwo);
+// Underruns of an open device so far; 0 for a handle that is not open.
+unsigned long WaveOutUnderruns(HWAVEOUT hwo);

@@ -1,10 +1,12 @@
-// The main of every end-to-end test program: an event loop for QProcess, then the tests.
+// The main of every end-to-end test program: an event loop for QProcess, and fonts on the
+// offscreen platform, so that tests can work out the sizes that the program's fonts give.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/framework/Resources.h"
+
 namespace {
 
 QString Display() { return qEnvironmentVariable("KEST_E2E_DISPLAY"); }
@@ -24,6 +26,11 @@ int RoundDiv(long long num, long long den) {
 }
 
 }  // namespace
+
+DialogUnits DialogUnitsOf(unsigned nIDTemplate) {
+  const DialogResource* res = AfxFindDialog(nIDTemplate);
+  return DialogUnits(res != nullptr ? DialogFont(*res) : QFont());
+}
 
 QPoint CanvasGeometry::Map(int x, int y) const {
   const int height = width * 300 / 640;
@@ -47,7 +54,7 @@ QString E2eSession::Xdotool(const QStringList& args, int timeoutMs) {
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-bool E2eSession::Start(const QStringList& args) {
+bool E2eSession::Launch(const QString& program, const QStringList& args) {
   m_process = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", Display());
@@ -55,13 +62,28 @@ bool E2eSession::Start(const QStringList& args) {
   env.insert("XDG_CONFIG_HOME", m_config.path());
   m_process->setProcessEnvironment(env);
   m_process->setProcessChannelMode(QProcess::ForwardedChannels);
-  m_process->start(QStringLiteral(KEST_BINARY), args);
+  m_process->start(program, args);
   if (!m_process->waitForStarted(5000)) return false;
   m_mainWindow = WaitForWindow(QStringLiteral("^Kest"));
-  Settle(500);
   if (m_mainWindow.isEmpty()) return false;
   Focus(m_mainWindow);
   return true;
+}
+
+bool E2eSession::Start(const QStringList& args) {
+  return Launch(QStringLiteral(KEST_BINARY), args);
+}
+
+bool E2eSession::StartWithRawArgument(const QByteArray& arg) {
+  // QProcess passes its arguments as text; the shell's printf makes the bytes from octal
+  // escapes, and exec keeps the process (and its id) for the program.
+  QString escaped;
+  for (const char c : arg) {
+    escaped += QStringLiteral("\\%1").arg(static_cast<unsigned char>(c), 3, 8, QLatin1Char('0'));
+  }
+  const QString script = QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(escaped);
+  return Launch(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), script, QStringLiteral(KEST_BINARY)});
 }
 
 void E2eSession::Stop(int timeoutMs) {
@@ -89,50 +111,65 @@ bool E2eSession::Running() const { return m_process && m_process->state() == QPr
 
 qint64 E2eSession::Pid() const { return m_process ? m_process->processId() : 0; }
 
-void E2eSession::Key(const QString& keys) {
-  Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
-  Settle(250);
-}
+void E2eSession::Key(const QString& keys) { Xdotool({QStringLiteral("key"), keys}); }
 
-void E2eSession::Type(const QString& text) {
-  Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-  Settle(250);
-}
+void E2eSession::Type(const QString& text) { Xdotool({QStringLiteral("type"), text}); }
 
 void E2eSession::Click(int screenX, int screenY) {
   Xdotool({QStringLiteral("mousemove"), QString::number(screenX), QString::number(screenY),
            QStringLiteral("click"), QStringLiteral("1")});
-  Settle(300);
 }
 
 void E2eSession::ChooseFromMenuBar(const QString& letter, int further) {
+  // The keys reach the program in order: those after Alt and the letter go to the menu that
+  // it opens, however soon they follow.
   Key(QStringLiteral("alt+") + letter);
   for (int i = 0; i < further; ++i) Key(letter);
   if (further > 0) Key(QStringLiteral("Return"));
-  Settle(300);
 }
 
-void E2eSession::Settle(int ms) {
+bool E2eSession::WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < ms) {
+  while (!condition()) {
+    if (t.elapsed() > timeoutMs) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
+    QThread::msleep(20);
   }
+  return true;
+}
+
+QStringList E2eSession::MatchingWindows(const QString& namePattern) {
+  // --all: without it xdotool takes a window that meets any one of the conditions.
+  const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
+                               QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                               QString::number(Pid()), QStringLiteral("--name"), namePattern});
+  return ids.isEmpty() ? QStringList() : ids.split('\n');
 }
 
 QString E2eSession::WaitForWindow(const QString& namePattern, int timeoutMs) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < timeoutMs) {
-    // --all: without it xdotool takes a window that meets any one of the conditions.
-    const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
-                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                 QString::number(Pid()), QStringLiteral("--name"), namePattern});
-    if (!ids.isEmpty()) return ids.split('\n').last();
-    Settle(100);
-  }
-  return {};
+  QStringList ids;
+  WaitUntil(
+      [&] {
+        ids = MatchingWindows(namePattern);
+        return !ids.isEmpty();
+      },
+      timeoutMs);
+  return ids.isEmpty() ? QString() : ids.last();
+}
+
+bool E2eSession::WaitForWindowGone(const QString& namePattern, int timeoutMs) {
+  return WaitUntil([&] { return MatchingWindows(namePattern).isEmpty(); }, timeoutMs);
+}
+
+QStringList E2eSession::VisibleWindows() {
+  const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--pid"), QString::number(Pid()), QString()});
+  return ids.isEmpty() ? QStringList() : ids.split('\n');
+}
+
+QString E2eSession::WindowName(const QString& windowId) {
+  return Xdotool({QStringLiteral("getwindowname"), windowId});
 }
 
 QRect E2eSession::WindowGeometry(const QString& windowId) {
@@ -153,7 +190,6 @@ QRect E2eSession::WindowGeometry(const QString& windowId) {
 void E2eSession::Focus(const QString& windowId) {
   Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId}, 3000);
   Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}, 3000);
-  Settle(200);
 }
 
 QImage E2eSession::Screenshot() {
@@ -165,11 +201,22 @@ QImage E2eSession::Screenshot() {
   return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-QImage E2eSession::SaveArtifact(const QString& name) {
-  const QImage shot = Screenshot();
+QImage E2eSession::WaitForScreen(const std::function<bool(const QImage&)>& ready, int timeoutMs) {
+  QImage previous;
+  QImage shot;
+  WaitUntil(
+      [&] {
+        previous = shot;
+        shot = Screenshot();
+        return (!ready || ready(shot)) && shot == previous;
+      },
+      timeoutMs);
+  return shot;
+}
+
+void E2eSession::SaveArtifact(const QString& name, const QImage& shot) {
   QDir().mkpath(QStringLiteral(KEST_ARTIFACT_DIR));
   shot.save(QStringLiteral(KEST_ARTIFACT_DIR "/") + name + QStringLiteral(".png"));
-  return shot;
 }
 
 bool E2eSession::FindCanvas(const QImage& shot, bool linearGrid, CanvasGeometry* geometry) {

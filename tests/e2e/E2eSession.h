@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
+#include "platform/framework/DialogUnits.h"
 #include "tests/support/TestServers.h"
 
 #define KEST_REQUIRE_E2E_DISPLAY()                                                               \
@@ -32,6 +34,9 @@ struct CanvasGeometry {
   QPoint Map(int x, int y) const;
 };
 
+// The dialog units of a dialog template in pixels, in the font that the program gives it.
+DialogUnits DialogUnitsOf(unsigned nIDTemplate);
+
 class E2eSession {
  public:
   E2eSession();
@@ -40,6 +45,8 @@ class E2eSession {
   // Starts the program with these arguments, waits for its main window and gives it the
   // keyboard (there is no window manager to do that).
   bool Start(const QStringList& args = {});
+  // The same with one argument given as raw bytes, which need not be UTF-8 (a file name).
+  bool StartWithRawArgument(const QByteArray& arg);
   // Ends the program (killing it if it does not end by itself within the timeout).
   void Stop(int timeoutMs = 3000);
   // Waits until the process has ended by itself; its exit code, or -1 on timeout or a crash.
@@ -47,24 +54,33 @@ class E2eSession {
   bool Running() const;
   qint64 Pid() const;
 
-  // xdotool: key names as xdotool takes them ("alt+s", "Return", "ctrl+o").
+  // xdotool: key names as xdotool takes them ("alt+s", "Return", "ctrl+o"). Each returns once
+  // the X server has the input; what the program makes of it, a test waits for.
   void Key(const QString& keys);
   void Type(const QString& text);
   void Click(int screenX, int screenY);
   // Chooses an item on the menu bar by its underlined letter: Alt and the letter, then the
   // letter again as often as further items share it, then Enter.
   void ChooseFromMenuBar(const QString& letter, int further = 0);
-  // Lets the program react: waits this long with the event loop of the test running.
-  static void Settle(int ms = 400);
 
+  // Runs the test's events until the condition holds; false if it does not within timeoutMs.
+  static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
   // The id of a visible window whose name matches the pattern, waiting up to timeoutMs.
   QString WaitForWindow(const QString& namePattern, int timeoutMs = 10000);
+  // Waits until no visible window of the program matches; false if one still does.
+  bool WaitForWindowGone(const QString& namePattern, int timeoutMs = 10000);
+  // The ids of the program's windows that show now (menus among them, which have no name).
+  QStringList VisibleWindows();
+  QString WindowName(const QString& windowId);
   QRect WindowGeometry(const QString& windowId);
   void Focus(const QString& windowId);
 
   QImage Screenshot();
-  // Saves a screenshot under the artifacts directory as <name>.png and returns it.
-  QImage SaveArtifact(const QString& name);
+  // A screenshot once ready holds and the screen has stopped changing (two shots in a row
+  // alike): the program has drawn what it was asked to. After the timeout, the last shot.
+  QImage WaitForScreen(const std::function<bool(const QImage&)>& ready = {}, int timeoutMs = 10000);
+  // Keeps a screenshot under the artifacts directory as <name>.png.
+  static void SaveArtifact(const QString& name, const QImage& shot);
 
   // Finds the canvas by its blue grid: the response grid (lines from x 20 to 500) or the
   // linear grid (20 to 740). False if no grid is on the screen.
@@ -76,6 +92,9 @@ class E2eSession {
 
  private:
   static QString Xdotool(const QStringList& args, int timeoutMs = 10000);
+  bool Launch(const QString& program, const QStringList& args);
+  // The ids of the program's visible windows whose name matches, newest last.
+  QStringList MatchingWindows(const QString& namePattern);
 
   QTemporaryDir m_config;
   std::unique_ptr<QProcess> m_process;

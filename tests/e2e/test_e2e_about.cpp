@@ -2,6 +2,7 @@
 // program's icon, closed with Enter.
 #include <gtest/gtest.h>
 
+#include "res/resource.h"
 #include "tests/e2e/E2eSession.h"
 
 TEST(E2eAbout, HelpMenuOpensTheAboutBoxWithTheProgramsIcon) {
@@ -16,17 +17,19 @@ TEST(E2eAbout, HelpMenuOpensTheAboutBoxWithTheProgramsIcon) {
   ASSERT_FALSE(boxId.isEmpty()) << "the about box did not open";
   app.Focus(boxId);
   const QRect box = app.WindowGeometry(boxId);
-  // 217 x 55 dialog units of 7 / 4 and 17 / 8 pixels.
-  EXPECT_EQ(box.size(), QSize(380, 117));
-  const QImage shot = app.SaveArtifact(QStringLiteral("about-box"));
+  // 217 x 55 dialog units of the dialog font.
+  const DialogUnits units = DialogUnitsOf(IDD_ABOUTBOX);
+  EXPECT_EQ(box.size(), QSize(units.ToPixelsX(217), units.ToPixelsY(55)));
 
   // The icon at dialog units (11, 17), 32 pixels square: navy frame, red curve on the left.
-  const QPoint icon = box.topLeft() + QPoint(19, 36);
+  const QPoint icon = box.topLeft() + QPoint(units.ToPixelsX(11), units.ToPixelsY(17));
+  const QImage shot =
+      app.WaitForScreen([&](const QImage& s) { return s.pixel(icon) == qRgb(0, 0, 128); });
+  E2eSession::SaveArtifact(QStringLiteral("about-box"), shot);
   EXPECT_EQ(shot.pixel(icon), qRgb(0, 0, 128));
   EXPECT_EQ(shot.pixel(icon + QPoint(31, 31)), qRgb(0, 0, 128));
   EXPECT_EQ(shot.pixel(icon + QPoint(1, 18)), qRgb(255, 0, 0));
 
   app.Key(QStringLiteral("Return"));
-  EXPECT_TRUE(app.WaitForWindow(QStringLiteral("^ﾊﾞｰｼﾞｮﾝ情報"), 500).isEmpty())
-      << "Enter kept it open";
+  EXPECT_TRUE(app.WaitForWindowGone(QStringLiteral("^ﾊﾞｰｼﾞｮﾝ情報"))) << "Enter kept it open";
 }

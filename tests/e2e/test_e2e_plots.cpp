@@ -17,9 +17,6 @@ bool RedNear(const QImage& shot, QPoint p) {
   return false;
 }
 
-// Alt and the letter goes to the first item with that letter; each further letter moves on to
-// the next item sharing it, and Enter chooses.
-
 }  // namespace
 
 TEST(E2ePlots, FrequencyResponseOfTheDefaultPoint) {
@@ -27,8 +24,11 @@ TEST(E2ePlots, FrequencyResponseOfTheDefaultPoint) {
   E2eSession app;
   ASSERT_TRUE(app.Start());
   app.ChooseFromMenuBar(QStringLiteral("f"), 1);  // past "ﾌｧｲﾙ(&F)" to "f特(&F)"
-  const QImage shot = app.SaveArtifact(QStringLiteral("plots-response"));
   CanvasGeometry canvas;
+  const QImage shot = app.WaitForScreen([&](const QImage& s) {
+    return E2eSession::FindCanvas(s, false, &canvas) && RedNear(s, canvas.Map(500, 288));
+  });
+  E2eSession::SaveArtifact(QStringLiteral("plots-response"), shot);
   ASSERT_TRUE(E2eSession::FindCanvas(shot, false, &canvas));
   EXPECT_TRUE(RedNear(shot, canvas.Map(20, 169)));
   EXPECT_TRUE(RedNear(shot, canvas.Map(260, 140)));
@@ -43,8 +43,11 @@ TEST(E2ePlots, WaveformOfTheDefaultsFromRest) {
   E2eSession app;
   ASSERT_TRUE(app.Start());
   app.ChooseFromMenuBar(QStringLiteral("w"), 1);  // past "ｳｨﾝﾄﾞｳ(&W)" to "波形(&W)"
-  const QImage shot = app.SaveArtifact(QStringLiteral("plots-waveform"));
   CanvasGeometry canvas;
+  const QImage shot = app.WaitForScreen([&](const QImage& s) {
+    return E2eSession::FindCanvas(s, true, &canvas) && IsPureRed(s.pixel(canvas.Map(700, 320)));
+  });
+  E2eSession::SaveArtifact(QStringLiteral("plots-waveform"), shot);
   ASSERT_TRUE(E2eSession::FindCanvas(shot, true, &canvas));
   EXPECT_TRUE(RedNear(shot, canvas.Map(20, 320)));
   for (int x : {100, 380, 700}) EXPECT_TRUE(IsPureRed(shot.pixel(canvas.Map(x, 320)))) << x;
@@ -61,8 +64,11 @@ TEST(E2ePlots, SpectrumOfTheDefaultsAndItsRepaint) {
   E2eSession app;
   ASSERT_TRUE(app.Start());
   app.ChooseFromMenuBar(QStringLiteral("t"), 0);
-  const QImage shot = app.SaveArtifact(QStringLiteral("plots-spectrum"));
   CanvasGeometry canvas;
+  const QImage shot = app.WaitForScreen([&](const QImage& s) {
+    return E2eSession::FindCanvas(s, true, &canvas) && RedNear(s, canvas.Map(740, 536));
+  });
+  E2eSession::SaveArtifact(QStringLiteral("plots-spectrum"), shot);
   ASSERT_TRUE(E2eSession::FindCanvas(shot, true, &canvas));
   for (QPoint p :
        {QPoint(20, 320), QPoint(56, 293), QPoint(92, 347), QPoint(380, 440), QPoint(740, 536)}) {
@@ -73,9 +79,12 @@ TEST(E2ePlots, SpectrumOfTheDefaultsAndItsRepaint) {
   // Tiling the window resizes it: the repaint replays the curve without the 0 dB line.
   app.Key(QStringLiteral("alt+w"));
   app.Key(QStringLiteral("t"));
-  E2eSession::Settle(300);
-  const QImage tiled = app.SaveArtifact(QStringLiteral("plots-spectrum-repainted"));
   CanvasGeometry repainted;
+  const QImage tiled = app.WaitForScreen([&](const QImage& s) {
+    return E2eSession::FindCanvas(s, true, &repainted) && repainted.width != canvas.width &&
+           RedNear(s, repainted.Map(740, 536));
+  });
+  E2eSession::SaveArtifact(QStringLiteral("plots-spectrum-repainted"), tiled);
   ASSERT_TRUE(E2eSession::FindCanvas(tiled, true, &repainted));
   EXPECT_NE(repainted.width, canvas.width);
   for (QPoint p : {QPoint(56, 293), QPoint(92, 347), QPoint(380, 440), QPoint(740, 536)}) {

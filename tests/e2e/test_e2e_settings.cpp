@@ -3,14 +3,14 @@
 // accepted.
 #include <gtest/gtest.h>
 
+#include "res/resource.h"
 #include "tests/e2e/E2eSession.h"
 
 namespace {
 
-// Dialog units of the dialog font (Noto Sans CJK JP, 9 points, 96 dots per inch) in pixels.
+// A rectangle of the template on the screen, in the dialog units of the program's font.
 QRect DialogRect(const QRect& dialog, int x, int y, int cx, int cy) {
-  auto px = [](int n, int base, int div) { return (n * base + div / 2) / div; };
-  return {dialog.x() + px(x, 7, 4), dialog.y() + px(y, 17, 8), px(cx, 7, 4), px(cy, 17, 8)};
+  return DialogUnitsOf(IDD_SETTINGS).ToPixels(x, y, cx, cy).translated(dialog.topLeft());
 }
 
 // The inside of an edit of the template, inside its frame.
@@ -61,8 +61,13 @@ TEST(E2eSettings, DialogFromTheMenuTakesTypedValuesAndShowsThemAgain) {
   ASSERT_FALSE(dialogId.isEmpty()) << "the settings dialog did not open";
   app.Focus(dialogId);
   const QRect dialog = app.WindowGeometry(dialogId);
-  EXPECT_EQ(dialog.size(), QSize(334, 740));
-  const QImage opened = app.SaveArtifact(QStringLiteral("settings-dialog"));
+  EXPECT_EQ(dialog.size(), DialogRect(dialog, 0, 0, 191, 348).size());
+  // Drawn: point 1's frequency shows, point 2's edit is greyed out.
+  const QImage opened = app.WaitForScreen([&](const QImage& s) {
+    return AnyDark(s, EditInside(dialog, kFreq1[0], kFreq1[1])) &&
+           !AllWhite(s, EditBackground(dialog, kFreq2[0], kFreq2[1]));
+  });
+  E2eSession::SaveArtifact(QStringLiteral("settings-dialog"), opened);
 
   // Point 1 is enabled and shows its values; points 2 to 5 are greyed out but filled.
   EXPECT_TRUE(AllWhite(opened, EditBackground(dialog, kFreq1[0], kFreq1[1])));
@@ -77,11 +82,12 @@ TEST(E2eSettings, DialogFromTheMenuTakesTypedValuesAndShowsThemAgain) {
   app.Key(QStringLiteral("Tab"));
   app.Type(QStringLiteral("abc"));
   app.Key(QStringLiteral("Return"));
-  const QString reportId = app.WaitForWindow(QStringLiteral("^Kest$"), 3000);
+  const QString reportId = app.WaitForWindow(QStringLiteral("^Kest$"));
   ASSERT_FALSE(reportId.isEmpty()) << "no report of the bad number";
-  app.SaveArtifact(QStringLiteral("settings-dialog-report"));
+  E2eSession::SaveArtifact(QStringLiteral("settings-dialog-report"), app.WaitForScreen());
+  app.Focus(reportId);
   app.Key(QStringLiteral("Return"));
-  EXPECT_TRUE(app.WaitForWindow(QStringLiteral("^Kest$"), 500).isEmpty());
+  EXPECT_TRUE(app.WaitForWindowGone(QStringLiteral("^Kest$")));
   // The test server has no window manager to hand the focus back to the dialog.
   app.Focus(dialogId);
 
@@ -96,14 +102,18 @@ TEST(E2eSettings, DialogFromTheMenuTakesTypedValuesAndShowsThemAgain) {
   app.Key(QStringLiteral("Tab"));
   app.Type(QStringLiteral("20"));
   app.Key(QStringLiteral("Tab"));
-  const QImage typed = app.SaveArtifact(QStringLiteral("settings-dialog-typed"));
+  // Point 2 enabled and the screen settled after the last key.
+  const QImage typed = app.WaitForScreen([&](const QImage& s) {
+    return AllWhite(s, EditBackground(dialog, kFreq2[0], kFreq2[1])) &&
+           AnyDark(s, EditInside(dialog, kGain2[0], kGain2[1]));
+  });
+  E2eSession::SaveArtifact(QStringLiteral("settings-dialog-typed"), typed);
   EXPECT_TRUE(AllWhite(typed, EditBackground(dialog, kFreq2[0], kFreq2[1])));
   EXPECT_NE(typed.copy(EditInside(dialog, kFreq1[0], kFreq1[1])),
             opened.copy(EditInside(dialog, kFreq1[0], kFreq1[1])));
 
   app.Key(QStringLiteral("Return"));
-  E2eSession::Settle(300);
-  EXPECT_TRUE(app.WaitForWindow(QStringLiteral("^設定$"), 500).isEmpty()) << "OK kept it open";
+  EXPECT_TRUE(app.WaitForWindowGone(QStringLiteral("^設定$"))) << "OK kept it open";
 
   // Opened again, the dialog shows what was accepted, exactly as it was typed.
   app.Focus(app.MainWindow());
@@ -111,7 +121,11 @@ TEST(E2eSettings, DialogFromTheMenuTakesTypedValuesAndShowsThemAgain) {
   dialogId = app.WaitForWindow(QStringLiteral("^設定$"));
   ASSERT_FALSE(dialogId.isEmpty()) << "the settings dialog did not open again";
   const QRect reopened = app.WindowGeometry(dialogId);
-  const QImage again = app.SaveArtifact(QStringLiteral("settings-dialog-again"));
+  const QImage again = app.WaitForScreen([&](const QImage& s) {
+    return AllWhite(s, EditBackground(reopened, kFreq2[0], kFreq2[1])) &&
+           AnyDark(s, EditInside(reopened, kGain2[0], kGain2[1]));
+  });
+  E2eSession::SaveArtifact(QStringLiteral("settings-dialog-again"), again);
   for (const int* edit : {kFreq1, kGain1, kFreq2, kGain2}) {
     EXPECT_EQ(again.copy(EditInside(reopened, edit[0], edit[1])),
               typed.copy(EditInside(dialog, edit[0], edit[1])))
@@ -121,5 +135,5 @@ TEST(E2eSettings, DialogFromTheMenuTakesTypedValuesAndShowsThemAgain) {
 
   app.Focus(dialogId);
   app.Key(QStringLiteral("Escape"));
-  EXPECT_TRUE(app.WaitForWindow(QStringLiteral("^設定$"), 500).isEmpty()) << "Escape kept it open";
+  EXPECT_TRUE(app.WaitForWindowGone(QStringLiteral("^設定$"))) << "Escape kept it open";
 }

@@ -51,9 +51,9 @@ class E2eSound : public ::testing::Test {
 
 TEST_F(E2eSound, RunPlaysTheSynthesizedStreamUntilStop) {
   m_app.ChooseFromMenuBar(QStringLiteral("r"));
-  E2eSession::Settle(2600);
+  ASSERT_TRUE(m_recorder.WaitForSound(2 * kRate + kRate / 4, 20000)) << "no sound";
   m_app.ChooseFromMenuBar(QStringLiteral("e"), 1);  // past "編集(&E)" to "停止(&E)"
-  E2eSession::Settle(800);
+  ASSERT_TRUE(m_recorder.WaitForSilenceAfterSound(kRate / 2, 10000)) << "the sound went on";
   const StreamMatch m = StopRecordingAndFindStream(QStringLiteral("run-until-stop"), 80);
   ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
   EXPECT_GE(m.nLength, 2 * kRate) << "the stream broke off after " << m.nLength << " samples";
@@ -64,12 +64,12 @@ TEST_F(E2eSound, RunPlaysTheSynthesizedStreamUntilStop) {
 
 TEST_F(E2eSound, ExitWhilePlayingEndsTheSoundAndTheProgram) {
   m_app.ChooseFromMenuBar(QStringLiteral("r"));
-  E2eSession::Settle(1000);
+  ASSERT_TRUE(m_recorder.WaitForSound(kRate / 2 + kRate / 4, 20000)) << "no sound";
   // "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)" in the file menu.
   m_app.Key(QStringLiteral("alt+f"));
   m_app.Key(QStringLiteral("x"));
   EXPECT_EQ(m_app.WaitForExit(5000), 0);
-  E2eSession::Settle(300);
+  ASSERT_TRUE(m_recorder.WaitForSilenceAfterSound(kRate / 4, 10000)) << "the sound went on";
   const StreamMatch m = StopRecordingAndFindStream(QStringLiteral("exit-while-playing"), 40);
   ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
   EXPECT_GE(m.nLength, kRate / 2);

@@ -3,15 +3,29 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QWidget>
 
 #include "app/KestApp.h"
 #include "app/MainFrm.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/framework/MessageBox.h"
 #include "view/KestView.h"
 
 namespace {
 std::vector<std::string>* g_expected = nullptr;
 int g_answer = 1;
+
+::testing::AssertionResult ResizeUntil(CKestView* view, QWidget* widget, int w, int h) {
+  QWidget* frame = view->GetParentFrame()->m_hWnd;
+  for (int i = 0; i < 4 && widget->size() != QSize(w, h); ++i) {
+    frame->resize(frame->size() + QSize(w, h) - widget->size());
+    ProcessEvents();
+  }
+  if (widget->size() == QSize(w, h)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "size " << widget->width() << "x" << widget->height() << ", wanted " << w << "x" << h;
+}
+
 }  // namespace
 
 void InstallUnexpectedMessageBoxHook() {
@@ -39,7 +53,11 @@ void ProcessEvents(int rounds) {
   }
 }
 
-void AppFixture::SetUp() {}
+AppFixture::AppFixture() : m_previousConfigHome(qgetenv("XDG_CONFIG_HOME")) {
+  qputenv("XDG_CONFIG_HOME", m_configDir.path().toUtf8());
+}
+
+AppFixture::~AppFixture() { qputenv("XDG_CONFIG_HOME", m_previousConfigHome); }
 
 void AppFixture::TearDown() { StopApp(); }
 
@@ -77,4 +95,12 @@ CKestView* AppFixture::ActiveView() const {
 void AppFixture::Command(unsigned id) {
   MainFrame()->SendMessage(WM_COMMAND, id);
   ProcessEvents();
+}
+
+::testing::AssertionResult AppFixture::ResizeClient(CKestView* view, int w, int h) {
+  return ResizeUntil(view, view->ClientWidget(), w, h);
+}
+
+::testing::AssertionResult AppFixture::ResizeViewWindow(CKestView* view, int w, int h) {
+  return ResizeUntil(view, view->m_hWnd, w, h);
 }

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
 class CKestView;
 class CMainFrame;
 class CMDIChildWnd;
+class QWidget;
 
 // A message box during a test fails it, unless the test expects boxes (ExpectMessageBoxes).
 void InstallUnexpectedMessageBoxHook();
@@ -29,9 +32,11 @@ class ExpectMessageBoxes {
 void ProcessEvents(int rounds = 3);
 
 // Starts theApp as the program does with these arguments; stops it at the end of the test.
+// Each test has a profile directory of its own, so no test sees another's recent files.
 class AppFixture : public ::testing::Test {
  protected:
-  void SetUp() override;
+  AppFixture();
+  ~AppFixture() override;
   void TearDown() override;
   // Runs InitInstance; returns its result.
   bool StartApp(const std::vector<std::string>& args = {});
@@ -43,4 +48,13 @@ class AppFixture : public ::testing::Test {
   CKestView* ViewOf(CMDIChildWnd* child) const;
   // Sends a command to the main frame as a menu choice would.
   void Command(unsigned id);
+
+  // Resizes the view's child frame until the view's client area, or its whole window, has
+  // this size in logical pixels.
+  static ::testing::AssertionResult ResizeClient(CKestView* view, int w, int h);
+  static ::testing::AssertionResult ResizeViewWindow(CKestView* view, int w, int h);
+
+ private:
+  QTemporaryDir m_configDir;
+  QByteArray m_previousConfigHome;
 };

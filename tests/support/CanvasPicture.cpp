@@ -3,6 +3,10 @@
 
 #include <sstream>
 
+#include "platform/framework/ClientDC.h"
+#include "view/KestCanvas.h"
+#include "view/KestView.h"
+
 namespace {
 
 // num / den rounded to the nearest integer, halves away from zero; den > 0.
@@ -53,6 +57,37 @@ void CanvasPicture::ResponseGrid() {
 void CanvasPicture::LinearGrid() {
   for (int j = 0; j <= 20; ++j) Line(20, 30 * j + 20, 740, 30 * j + 20, kCanvasBlue);
   for (int j = 0; j <= 20; ++j) Line(20 + 36 * j, 20, 20 + 36 * j, 620, kCanvasBlue);
+}
+
+void ShowWaveformCentreLine(CKestView* view) {
+  view->m_bResponsePlot = 0;
+  view->m_bWavePlot = 1;
+  view->m_bSpectrumPlot = 0;
+  view->m_ptPlot.RemoveAll();
+  view->Invalidate(TRUE);
+  view->UpdateWindow();
+  CClientDC dc(view);
+  view->OnPrepareDC(&dc);
+  ApplyCanvasMapping(view, &dc);
+  CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+  CPen* old = dc.SelectObject(&red);
+  dc.MoveTo(20, 320);
+  dc.LineTo(740, 320);
+  dc.SelectObject(old);
+}
+
+QImage CentreLinePicture(int clientWidth, int clientHeight, const QRegion& repainted) {
+  CanvasPicture grid(clientWidth, clientHeight);
+  grid.LinearGrid();
+  CanvasPicture red = grid;
+  red.Line(20, 320, 740, 320, kCanvasRed);
+  QImage image = red.Image();
+  for (const QRect& r : repainted.intersected(image.rect())) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      for (int x = r.left(); x <= r.right(); ++x) image.setPixel(x, y, grid.Image().pixel(x, y));
+    }
+  }
+  return image;
 }
 
 ::testing::AssertionResult SameImage(const QImage& actual, const QImage& expected) {

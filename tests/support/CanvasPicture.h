@@ -1,12 +1,16 @@
 // Test support for the view's canvas: the picture a repaint must leave, built from the canvas
 // mapping independently of the view (760 x 640 logical units onto W x W*300/640 pixels,
-// rounded to the nearest pixel, lines without their end pixel), and an exact image compare.
+// rounded to the nearest pixel, lines without their end pixel), the waveform's centre line
+// drawn outside a repaint, and an exact image compare.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
+
+class CKestView;
 
 inline constexpr QRgb kCanvasBlue = 0xff0000ff;
 inline constexpr QRgb kCanvasRed = 0xffff0000;
@@ -38,6 +42,13 @@ class CanvasPicture {
   int m_clientWidth;
   QPoint m_origin;
 };
+
+// Shows the waveform's empty grid in the view, then draws the red centre line that the
+// waveform command draws outside a repaint, which a repaint turns back to the blue grid line.
+void ShowWaveformCentreLine(CKestView* view);
+// That picture on a client area of this size, repainted inside the region (device pixels):
+// the centre line is red only outside it.
+QImage CentreLinePicture(int clientWidth, int clientHeight, const QRegion& repainted);
 
 // Pixel-exact comparison; on failure tells how many pixels differ and where the first are.
 ::testing::AssertionResult SameImage(const QImage& actual, const QImage& expected);

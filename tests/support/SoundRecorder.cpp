@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 QString SoundRecorder::Sink() { return qEnvironmentVariable("KEST_E2E_SINK"); }
 
@@ -57,4 +59,41 @@ std::vector<short> SoundRecorder::Samples() const {
   if (!samples.empty())
     std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(short));
   return samples;
+}
+
+namespace {
+
+// Polls the recording until the condition holds on it.
+bool WaitForRecording(const SoundRecorder& recorder,
+                      const std::function<bool(const std::vector<short>&)>& condition,
+                      int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!condition(recorder.Samples())) {
+    if (t.elapsed() > timeoutMs) return false;
+    QThread::msleep(50);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SoundRecorder::WaitForSound(long nSamples, int timeoutMs) const {
+  return WaitForRecording(
+      *this,
+      [nSamples](const std::vector<short>& r) {
+        const auto first = std::find_if(r.begin(), r.end(), [](short v) { return v != 0; });
+        return r.end() - first >= nSamples;
+      },
+      timeoutMs);
+}
+
+bool SoundRecorder::WaitForSilenceAfterSound(long nSamples, int timeoutMs) const {
+  return WaitForRecording(
+      *this,
+      [nSamples](const std::vector<short>& r) {
+        const auto last = std::find_if(r.rbegin(), r.rend(), [](short v) { return v != 0; });
+        return last != r.rend() && last - r.rbegin() >= nSamples;
+      },
+      timeoutMs);
 }

@@ -32,6 +32,10 @@ class SoundRecorder {
   // Samples recorded so far.
   long Count() const;
   std::vector<short> Samples() const;
+  // Waits until the recording holds nSamples from its first sound on; false on timeout.
+  bool WaitForSound(long nSamples, int timeoutMs) const;
+  // Waits until the recording has had sound and ends in nSamples of silence; false on timeout.
+  bool WaitForSilenceAfterSound(long nSamples, int timeoutMs) const;
 
  private:
   QTemporaryDir m_dir;

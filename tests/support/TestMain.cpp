@@ -23,7 +23,10 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 
 int main(int argc, char** argv) {
   g_standardHandler = qInstallMessageHandler(FilterQtMessages);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform; a program that chose an offscreen configuration keeps it.
+  if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen:"))) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);

@@ -7,7 +7,8 @@
 
 namespace {
 
-// Frames in a sink's buffer: 50 ms at 44100/s, like the ALSA backend.
+// Frames in a sink's buffer: 50 ms at 44100/s, less than a block, as the ALSA backend's
+// 90 ms buffer is.
 constexpr long kBufferFrames = 2205;
 constexpr double kStreamRate = 44100.0;
 

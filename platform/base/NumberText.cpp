@@ -1,5 +1,5 @@
 // Formatting and parsing of doubles for dialog data exchange.
-#include "platform/framework/NumberText.h"
+#include "platform/base/NumberText.h"
 
 #include <locale.h>
 

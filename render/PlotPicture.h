@@ -1,0 +1,12 @@
+// The picture of a plot as the window shows it: a real CKestView on Qt's offscreen platform,
+// its client area W pixels wide, after the plot command; its window surface as a PNG file.
+#pragma once
+
+#include <string>
+
+#include "plots/PlotCanvas.h"
+#include "settings/SettingsValues.h"
+
+// The PNG bytes of the surface's top W x W*300/640 pixels, at one device pixel per pixel;
+// throws std::runtime_error when the picture cannot be made.
+std::string DrawPlotPicture(const SettingsValues& values, PlotKind plot, int width);
