@@ -31,9 +31,9 @@ bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
   ctest --output-on-failure -j"$(nproc)" --timeout 900)
 
 # The wave device's thread against the window's: the playback tests, which play into in-memory
-# sinks, built with ThreadSanitizer.
+# sinks and into ALSA's null device, built with ThreadSanitizer.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
   -DKEST_SANITIZE=thread >/dev/null
-cmake --build build-tsan -j"$(nproc)" --target test_playback test_waveout
+cmake --build build-tsan -j"$(nproc)" --target test_playback test_waveout test_alsa
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp" \
-  ctest --output-on-failure -j"$(nproc)" -L 'playback|waveout' --timeout 600)
+  ctest --output-on-failure -j"$(nproc)" -L 'playback|waveout|alsa' --timeout 600)

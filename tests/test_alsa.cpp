@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/PostedMessageCounter.h"
+#include "tests/support/ScopedVariable.h"
 #include "view/KestView.h"
 
 namespace {
@@ -25,29 +26,28 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// While alive, ALSA's configuration is a file of the test's own whose default is the null
-// device.
-class NullDefaultDevice {
+// A file of ALSA's configuration whose default is the null device.
+class NullDefaultConfiguration {
  public:
-  NullDefaultDevice() {
-    QFile file(m_dir.filePath(QStringLiteral("asound.conf")));
+  NullDefaultConfiguration() : m_path(m_dir.filePath(QStringLiteral("asound.conf"))) {
+    QFile file(m_path);
     m_bWritten = file.open(QIODevice::WriteOnly) && file.write("pcm.!default { type null }\n") > 0;
-    file.close();
-    qputenv("ALSA_CONFIG_PATH", file.fileName().toUtf8());
   }
-  ~NullDefaultDevice() { qunsetenv("ALSA_CONFIG_PATH"); }
   bool Written() const { return m_bWritten; }
+  QByteArray Path() const { return m_path.toUtf8(); }
 
  private:
   QTemporaryDir m_dir;
+  QString m_path;
   bool m_bWritten = false;
 };
 
 using NullDeviceTest = AppFixture;
 
 TEST_F(NullDeviceTest, PlaybackKeepsTheStreamsPaceAndSleepsBetweenBlocks) {
-  NullDefaultDevice device;
-  ASSERT_TRUE(device.Written());
+  const NullDefaultConfiguration configuration;
+  ASSERT_TRUE(configuration.Written());
+  const ScopedVariable alsa("ALSA_CONFIG_PATH", configuration.Path());
   ASSERT_TRUE(StartApp());
   CKestView* view = ActiveView();
   Command(ID_RUN);
@@ -88,14 +88,13 @@ TEST(StreamNameEnvironmentTest, NamesTheStreamWhileAliveAndQuotesTheTitle) {
 }
 
 TEST(StreamNameEnvironmentTest, LeavesWhatTheUserSetAlone) {
-  qputenv("PIPEWIRE_ALSA", "{ media.role = \"Music\" }");
+  const ScopedVariable users("PIPEWIRE_ALSA", "{ media.role = \"Music\" }");
   {
     const StreamNameEnvironment named(WaveStreamName{"Kest", "Kest1", "kest"});
     EXPECT_EQ(qgetenv("PIPEWIRE_ALSA"), "{ media.role = \"Music\" }");
     EXPECT_EQ(qgetenv("PULSE_PROP_OVERRIDE_application.name"), "Kest - Kest1");
   }
   EXPECT_EQ(qgetenv("PIPEWIRE_ALSA"), "{ media.role = \"Music\" }");
-  qunsetenv("PIPEWIRE_ALSA");
 }
 
 }  // namespace

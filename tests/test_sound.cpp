@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ReferenceStream.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/SoundRecorder.h"
 #include "tests/support/StreamMatch.h"
 #include "view/KestView.h"
@@ -249,7 +249,7 @@ TEST_F(RestartingServerTest, StreamResumesFromABlockBoundaryAndStopWorksWhileThe
   SoundRecorder before;
   ASSERT_TRUE(before.Start(PrivateSoundServer::kSink, server.TestServer(), kShortLatencyMs));
   ASSERT_TRUE(server.AcceptPlayers());
-  setenv("PULSE_SERVER", server.PlayerServer().toUtf8().constData(), 1);
+  const ScopedVariable pulseServer("PULSE_SERVER", server.PlayerServer().toUtf8());
   ASSERT_TRUE(StartApp());
   CKestView* view = ActiveView();
   view->m_dWaveFreq = 1234.567;
@@ -281,7 +281,6 @@ TEST_F(RestartingServerTest, StreamResumesFromABlockBoundaryAndStopWorksWhileThe
   EXPECT_EQ(view->m_bPlaying, 0);
   MainFrame()->SendMessage(WM_COMMAND, ID_RUN);
   EXPECT_EQ(view->m_bPlaying, 0);
-  unsetenv("PULSE_SERVER");
 
   CKestView reference;
   reference.m_dWaveFreq = 1234.567;
