@@ -2,6 +2,7 @@
 // every completion, the stream the device gets, and what closing a playing window does.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -307,6 +308,7 @@ TEST_F(PlaybackTest, AfterTheDeviceCameBackTheStreamGoesOnFromABlockBoundary) {
 }
 
 TEST_F(PlaybackTest, TheStreamIsNamedAfterTheApplicationAndTheWindow) {
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kest"));
   Command(ID_RUN);
   Command(ID_FILE_NEW);
   Command(ID_RUN);
@@ -315,7 +317,7 @@ TEST_F(PlaybackTest, TheStreamIsNamedAfterTheApplicationAndTheWindow) {
     const WaveStreamName name = m_sinks.StreamName(nSink);
     EXPECT_EQ(name.application, "Kest");
     EXPECT_EQ(name.title, nSink == 0 ? "Kest1" : "Kest2");
-    EXPECT_EQ(name.icon, "kest");
+    EXPECT_EQ(name.desktopId, "org.example.Kest");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -175,6 +176,7 @@ std::vector<QJsonObject> OurStreams() {
 }
 
 TEST_F(SoundTest, EachPlayingWindowIsAStreamNamedAfterItInTheMixer) {
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kest"));
   Send(ID_RUN);
   Command(ID_FILE_NEW);
   Send(ID_RUN);
@@ -182,8 +184,8 @@ TEST_F(SoundTest, EachPlayingWindowIsAStreamNamedAfterItInTheMixer) {
   std::set<std::string> names;
   for (const QJsonObject& stream : OurStreams()) {
     names.insert(stream.value(QStringLiteral("application.name")).toString().toStdString());
-    EXPECT_EQ(stream.value(QStringLiteral("application.icon_name")).toString(), "kest");
-    EXPECT_EQ(stream.value(QStringLiteral("application.id")).toString(), "kest");
+    EXPECT_EQ(stream.value(QStringLiteral("application.icon_name")).toString(), "org.example.Kest");
+    EXPECT_EQ(stream.value(QStringLiteral("application.id")).toString(), "org.example.Kest");
   }
   EXPECT_EQ(names, (std::set<std::string>{"Kest - Kest1", "Kest - Kest2"}));
   for (CMDIChildWnd* child : Children()) ViewOf(child)->OnStop();

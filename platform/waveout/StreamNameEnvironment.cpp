@@ -29,11 +29,12 @@ StreamNameEnvironment::StreamNameEnvironment(const WaveStreamName& name) : m_loc
   const std::string window =
       name.title.empty() ? name.application : name.application + " - " + name.title;
   Set("PULSE_PROP_OVERRIDE_application.name", QByteArray::fromStdString(window));
-  Set("PULSE_PROP_OVERRIDE_application.id", QByteArray::fromStdString(name.icon));
-  Set("PULSE_PROP_application.icon_name", QByteArray::fromStdString(name.icon));
+  Set("PULSE_PROP_OVERRIDE_application.id", QByteArray::fromStdString(name.desktopId));
+  Set("PULSE_PROP_application.icon_name", QByteArray::fromStdString(name.desktopId));
   const std::string properties =
       "{ application.name = " + Quoted(name.application) +
-      " application.id = " + Quoted(name.icon) + " application.icon-name = " + Quoted(name.icon) +
+      " application.id = " + Quoted(name.desktopId) +
+      " application.icon-name = " + Quoted(name.desktopId) +
       " media.name = " + Quoted(name.title.empty() ? window : name.title) +
       " node.description = " + Quoted(window) + " }";
   Set("PIPEWIRE_ALSA", QByteArray::fromStdString(properties));

@@ -9,11 +9,11 @@
 #include "platform/waveout/WaveOut.h"
 
 // What a desktop's mixer shows for a stream: the application, the window it plays for, and
-// the application's icon name.
+// the name of the application's desktop entry, which is its id and its icon's name.
 struct WaveStreamName {
   std::string application;
   std::string title;
-  std::string icon;
+  std::string desktopId;
 };
 
 class WaveBackend {

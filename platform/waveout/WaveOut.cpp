@@ -37,7 +37,7 @@ bool IsPlayablePcm(const WAVEFORMATEX& f) {
 }
 
 // The application, the title of the window that plays (the nearest titled one around the
-// callback window) and the icon named after the desktop entry.
+// callback window) and the application's desktop entry.
 WaveStreamName StreamNameFor(HWND hwnd) {
   WaveStreamName name;
   const CWinApp* pApp = AfxGetApp();
@@ -45,9 +45,7 @@ WaveStreamName StreamNameFor(HWND hwnd) {
   for (const QWidget* w = hwnd; w != nullptr && name.title.empty(); w = w->parentWidget()) {
     name.title = w->windowTitle().toStdString();
   }
-  const QString desktopId = QGuiApplication::desktopFileName();
-  name.icon = (desktopId.isEmpty() ? QString::fromStdString(name.application).toLower() : desktopId)
-                  .toStdString();
+  name.desktopId = QGuiApplication::desktopFileName().toStdString();
   return name;
 }
 
