@@ -1,8 +1,10 @@
 // WaveDevice: the device thread and the hand-back of finished blocks. The two threads wake each
 // other through eventfds only (the opening thread's watched by a socket notifier), so the only
 // memory they share is the block data and what m_mutex guards. The device thread sleeps in one
-// wait at a time: on the backend's descriptors while it has more to feed than the device takes,
-// otherwise on its wake-up descriptor until the next block can be back.
+// wait at a time: on the backend's descriptors and its wake-up descriptor while the device
+// holds sound enough to wake it for room, with no timeout; otherwise on its wake-up descriptor
+// alone until the next block can be back (or, without a device, until the next try to open
+// it).
 #include "platform/waveout/WaveDevice.h"
 
 #include <poll.h>
