@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtGlobal>
+#include <cmath>
 #include <string>
 
 #include "platform/waveout/StreamNameEnvironment.h"
@@ -50,20 +51,22 @@ TEST_F(NullDeviceTest, PlaybackKeepsTheStreamsPaceAndSleepsBetweenBlocks) {
   const ScopedVariable alsa("ALSA_CONFIG_PATH", configuration.Path());
   ASSERT_TRUE(StartApp());
   CKestView* view = ActiveView();
-  Command(ID_RUN);
-  ASSERT_EQ(view->m_bPlaying, 1);
-  QTest::qWait(200);
   PostedMessageCounter completions(view->m_hWnd);
   const double dCpuBefore = CpuSeconds();
   constexpr double kSeconds = 2.0;
+  Command(ID_RUN);
+  ASSERT_EQ(view->m_bPlaying, 1);
   QTest::qWait(static_cast<int>(kSeconds * 1000));
   const double dCpu = CpuSeconds() - dCpuBefore;
   const int nCompletions = completions.count;
   Command(ID_STOP);
   RecordProperty("completions", nCompletions);
   RecordProperty("cpu_ms", static_cast<int>(dCpu * 1000));
+  // No block comes back before it would have played, so no more than that many; a window
+  // that is slow to take its messages may see one fewer.
   const double dBlocks = kSeconds / (CKestView::kBlockSamples / 44100.0);
-  EXPECT_NEAR(nCompletions, dBlocks, 1.0) << "blocks came back faster or slower than they play";
+  EXPECT_LE(nCompletions, std::ceil(dBlocks)) << "blocks came back faster than they play";
+  EXPECT_GE(nCompletions, std::floor(dBlocks) - 1) << "blocks came back slower than they play";
   EXPECT_LT(dCpu, 0.1 * kSeconds) << "the process spent " << dCpu << " s of CPU time";
 }
 

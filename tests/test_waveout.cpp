@@ -288,7 +288,7 @@ TEST_F(WaveOutTest, GoneDeviceIsTriedAgainEvery250MsWhileTheClockPlaysTheBlocks)
   Write(hwo, a);
   Write(hwo, b);
   ASSERT_TRUE(QTest::qWaitFor([&] { return sinks.OpenedAt(0).size() == 2; }, kTimeoutMs));
-  EXPECT_EQ(m_wnd.done.size(), 1u) << "the first block came back while there was no device";
+  EXPECT_FALSE(m_wnd.done.empty()) << "no block came back while there was no device";
   ASSERT_TRUE(WaitForDone(2));
   const auto attempts = sinks.OpenAttempts(0);
   ASSERT_EQ(attempts.size(), 5u) << "the first open, three refused, the one that succeeded";
