@@ -8,7 +8,9 @@ start_test_servers() {
 
   local n=90
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$KEST_TEST_RUNTIME/xvfb.log" 2>&1 &
+  # -noreset: otherwise the server resets each time its last client leaves, and the next test
+  # to connect during the reset is refused.
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$KEST_TEST_RUNTIME/xvfb.log" 2>&1 &
   KEST_XVFB_PID=$!
   export KEST_E2E_DISPLAY=":$n"
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
