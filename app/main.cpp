@@ -1,7 +1,7 @@
 // The program's entry: the framework runs the one application object, theApp.
 #include <QGuiApplication>
 
-#include "platform/framework/WinApp.h"
+#include "platform/framework/app/WinApp.h"
 
 int main(int argc, char** argv) {
   // The desktop matches the windows to the installed entry of this name.
