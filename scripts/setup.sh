@@ -11,6 +11,8 @@ packages=(
   fonts-ipafont-gothic
   xvfb xdotool imagemagick poppler-utils
   pulseaudio pulseaudio-utils
+  pipewire pipewire-bin wireplumber libspa-0.2-modules dbus-daemon
+  weston qt6-wayland
   dpkg-dev file desktop-file-utils appstream
 )
 

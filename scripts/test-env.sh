@@ -30,3 +30,49 @@ stop_test_servers() {
   [ -n "${KEST_XVFB_PID:-}" ] && kill "$KEST_XVFB_PID" 2>/dev/null || true
   [ -n "${KEST_TEST_RUNTIME:-}" ] && rm -rf "$KEST_TEST_RUNTIME"
 }
+
+# The test PipeWire server (scripts/pipewire-server.sh) and ALSA's two ways to it, each an ALSA
+# configuration that KEST_SOUND_ROUTE picks in the tests: "pipewire", ALSA's pipewire plugin
+# as pipewire-alsa sets it up; "pipewire-pulse", ALSA's pulse plugin to pipewire-pulse. Debian's
+# pipewire-alsa and pipewire-pulse conflict with the PulseAudio that the other tests use, so
+# their files are unpacked into the cache directory instead of installed:
+# start_pipewire_server CACHE.
+start_pipewire_server() {
+  local cache=$1
+  KEST_PIPEWIRE_PACKAGES=$(realpath -m "$cache/root")
+  if [ ! -e "$KEST_PIPEWIRE_PACKAGES/usr/share/pipewire/pipewire-pulse.conf" ]; then
+    mkdir -p "$cache/debs"
+    (cd "$cache/debs" && apt-get download -q pipewire-alsa pipewire-pulse >/dev/null)
+    local deb
+    for deb in "$cache"/debs/*.deb; do dpkg -x "$deb" "$KEST_PIPEWIRE_PACKAGES"; done
+  fi
+  export KEST_PIPEWIRE_PACKAGES
+  export KEST_PIPEWIRE_RUNTIME="$KEST_TEST_RUNTIME/pipewire"
+  mkdir -p "$KEST_PIPEWIRE_RUNTIME"
+  local plugins
+  plugins=$(dirname "$(find "$KEST_PIPEWIRE_PACKAGES" -name libasound_module_pcm_pipewire.so)")
+  # Only the route: the system's configuration would turn "default" to the PulseAudio server of
+  # the other tests whenever this one is down.
+  cat >"$KEST_PIPEWIRE_RUNTIME/alsa-pipewire.conf" <<EOC
+pcm_type.pipewire.lib "$plugins/libasound_module_pcm_pipewire.so"
+ctl_type.pipewire.lib "$plugins/libasound_module_ctl_pipewire.so"
+pcm.!default {
+  type pipewire
+  server "$KEST_PIPEWIRE_RUNTIME/players-pipewire"
+  playback_node "-1"
+  capture_node "-1"
+}
+ctl.!default { type pipewire server "$KEST_PIPEWIRE_RUNTIME/players-pipewire" }
+EOC
+  cat >"$KEST_PIPEWIRE_RUNTIME/alsa-pipewire-pulse.conf" <<EOC
+pcm.!default { type pulse server "unix:$KEST_PIPEWIRE_RUNTIME/players-pulse" }
+ctl.!default { type pulse server "unix:$KEST_PIPEWIRE_RUNTIME/players-pulse" }
+EOC
+  bash "$(dirname "${BASH_SOURCE[0]}")/pipewire-server.sh" start "$KEST_PIPEWIRE_RUNTIME" \
+    "$KEST_PIPEWIRE_PACKAGES"
+}
+
+stop_pipewire_server() {
+  [ -n "${KEST_PIPEWIRE_RUNTIME:-}" ] || return 0
+  bash "$(dirname "${BASH_SOURCE[0]}")/pipewire-server.sh" kill "$KEST_PIPEWIRE_RUNTIME"
+}

@@ -4,7 +4,7 @@
 # per test and each program whole (shuffled, three times over); once with AddressSanitizer, its
 # leak checker and UndefinedBehaviorSanitizer; the playback tests also with ThreadSanitizer.
 # The end-to-end tests get their own X server (Xvfb) and sound server (PulseAudio with a null
-# sink).
+# sink); the sound tests also a PipeWire server of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,10 +16,12 @@ bash scripts/build.sh build-core -DKEST_WERROR=ON -DKEST_CORE_ONLY=ON
 
 source scripts/test-env.sh
 start_test_servers
-trap stop_test_servers EXIT
+trap 'stop_pipewire_server; stop_test_servers' EXIT
 
 export KEST_E2E_REQUIRED=1
 bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON
+# The sound tests also through ALSA's two ways to PipeWire (labelled sound-pipewire*).
+start_pipewire_server build-ci/pipewire-packages
 (cd build-ci && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 bash scripts/test-whole.sh build-ci
 
@@ -28,7 +30,7 @@ bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
 # A leak of ours fails its test; tests/lsan.supp names what is not ours.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
-  ctest --output-on-failure -j"$(nproc)" --timeout 900)
+  ctest --output-on-failure -j"$(nproc)" -LE sound-pipewire --timeout 900)
 
 # The wave device's thread against the window's: the playback tests, which play into in-memory
 # sinks and into ALSA's null device, built with ThreadSanitizer.

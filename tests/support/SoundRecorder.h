@@ -1,6 +1,6 @@
 // SoundRecorder: records the test sound server's null sink ($KEST_E2E_SINK, see
-// scripts/test-env.sh) through its monitor with parec, 16-bit mono at 44100/s, into a file
-// that can be read while it grows.
+// scripts/test-env.sh; on a PipeWire route through pipewire-pulse) through its monitor with parec,
+// 16-bit mono at 44100/s, into a file that can be read while it grows.
 #pragma once
 
 #include <QProcess>
@@ -8,10 +8,15 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "tests/support/SoundRoute.h"
 #include "tests/support/TestServers.h"
 
-#define KEST_REQUIRE_SOUND_SERVER() \
-  KEST_REQUIRE_TEST_SERVER(!SoundRecorder::Sink().isEmpty(), "KEST_E2E_SINK", "sound server")
+#define KEST_REQUIRE_SOUND_SERVER()                                                              \
+  do {                                                                                           \
+    KEST_REQUIRE_TEST_SERVER(!SoundRecorder::Sink().isEmpty(), "KEST_E2E_SINK", "sound server"); \
+    KEST_REQUIRE_TEST_SERVER(!IsPipeWireRoute() || !PipeWireRuntime().isEmpty(),                 \
+                             "KEST_PIPEWIRE_RUNTIME", "PipeWire server");                        \
+  } while (0)
 
 class SoundRecorder {
  public:

@@ -1,5 +1,5 @@
 // The main of every test program: Qt's offscreen platform, settings in a temporary directory,
-// and a message box hook that fails the test instead of blocking it.
+// the sound route under test, and a message box hook that fails the test instead of blocking it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include "platform/framework/app/QtSetup.h"
 #include "platform/framework/dialogs/MessageBox.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SoundRoute.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 }  // namespace
 
 int main(int argc, char** argv) {
+  ApplySoundRoute();
   g_standardHandler = qInstallMessageHandler(FilterQtMessages);
   // The offscreen platform; a program that chose an offscreen configuration keeps it.
   if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen:"))) {

@@ -1,0 +1,50 @@
+// Sound servers that a test can kill and start again while the program plays into them, with a
+// null sink that the test records: a PulseAudio server of the test's own, or the test PipeWire
+// server of scripts/test-env.sh, restarted in place (the route's ALSA configuration names it).
+// Each starts closed to the program, so that the recorder listens before the first sample.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class RestartingSoundServer {
+ public:
+  virtual ~RestartingSoundServer() = default;
+  // Starts the server (killing it first if it runs) with no way in for the program yet.
+  virtual bool Start() = 0;
+  // Lets the program's streams in.
+  virtual bool AcceptPlayers() = 0;
+  virtual void Kill() = 0;
+  // The pulse server and sink that the recorder records.
+  virtual QString TestServer() const = 0;
+  virtual QString Sink() const = 0;
+  // What the program needs in PULSE_SERVER to play into the server; empty where the route's
+  // ALSA configuration names the server.
+  virtual QString PlayerServer() const { return {}; }
+};
+
+// The server for the current sound route.
+std::unique_ptr<RestartingSoundServer> MakeRestartingSoundServer();
+
+// PulseAudio: one socket for the recorder and, once it listens, one for the program's streams,
+// which the program finds through PULSE_SERVER.
+class PrivatePulseServer : public RestartingSoundServer {
+ public:
+  ~PrivatePulseServer() override;
+  bool Start() override;
+  bool AcceptPlayers() override;
+  void Kill() override;
+  QString TestServer() const override;
+  QString Sink() const override { return QStringLiteral("restarting"); }
+  QString PlayerServer() const override;
+
+ private:
+  QString Socket(const char* name) const;
+  bool Control(const QStringList& args) const;
+
+  QTemporaryDir m_dir;
+  QProcess m_server;
+};
