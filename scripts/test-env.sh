@@ -76,3 +76,39 @@ stop_pipewire_server() {
   [ -n "${KEST_PIPEWIRE_RUNTIME:-}" ] || return 0
   bash "$(dirname "${BASH_SOURCE[0]}")/pipewire-server.sh" kill "$KEST_PIPEWIRE_RUNTIME"
 }
+
+# A Wayland session for the end-to-end tests: weston on an X server of its own (its X11 back end
+# gives it a seat that xdotool drives there, and a screen that import shoots), the program a
+# native Wayland client of it. KEST_E2E_WAYLAND_XDISPLAY is that X server, KEST_E2E_WAYLAND the
+# compositor's socket.
+start_wayland_server() {
+  local rt="$KEST_TEST_RUNTIME/wayland"
+  mkdir -p "$rt"
+  chmod 700 "$rt"
+  local n=$((${KEST_E2E_DISPLAY#:} + 1))
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$rt/xvfb.log" 2>&1 &
+  KEST_WAYLAND_XVFB_PID=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  # No panel and a plain background: nothing on the screen changes but the program.
+  cat >"$rt/weston.ini" <<'EOC'
+[core]
+idle-time=0
+[shell]
+panel-position=none
+background-color=0xff404040
+EOC
+  DISPLAY=":$n" XDG_RUNTIME_DIR="$rt" weston --backend=x11-backend.so --use-pixman \
+    --config="$rt/weston.ini" --socket=wayland-kest --width=1280 --height=1024 \
+    >"$rt/weston.log" 2>&1 &
+  KEST_WESTON_PID=$!
+  for _ in $(seq 100); do [ -S "$rt/wayland-kest" ] && break; sleep 0.1; done
+  export KEST_E2E_WAYLAND_XDISPLAY=":$n"
+  export KEST_E2E_WAYLAND="$rt/wayland-kest"
+}
+
+stop_wayland_server() {
+  [ -n "${KEST_WESTON_PID:-}" ] && kill "$KEST_WESTON_PID" 2>/dev/null
+  [ -n "${KEST_WAYLAND_XVFB_PID:-}" ] && kill "$KEST_WAYLAND_XVFB_PID" 2>/dev/null
+  return 0
+}

@@ -13,11 +13,9 @@
 
 namespace {
 
-QString Display() { return qEnvironmentVariable("KEST_E2E_DISPLAY"); }
-
-QProcessEnvironment ToolEnvironment() {
+QProcessEnvironment ToolEnvironment(const QString& display) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", Display());
+  env.insert("DISPLAY", display);
   return env;
 }
 
@@ -38,13 +36,18 @@ QPoint CanvasGeometry::Map(int x, int y) const {
           originY + RoundDiv(static_cast<long long>(y) * height, 640)};
 }
 
-E2eSession::E2eSession() = default;
+E2eSession::E2eSession(E2eDesktop desktop) : m_desktop(desktop) {}
 
 E2eSession::~E2eSession() { Stop(1000); }
 
-QString E2eSession::Xdotool(const QStringList& args, int timeoutMs) {
+QString E2eSession::Display() const {
+  return qEnvironmentVariable(m_desktop == E2eDesktop::Wayland ? "KEST_E2E_WAYLAND_XDISPLAY"
+                                                               : "KEST_E2E_DISPLAY");
+}
+
+QString E2eSession::Xdotool(const QStringList& args, int timeoutMs) const {
   QProcess p;
-  p.setProcessEnvironment(ToolEnvironment());
+  p.setProcessEnvironment(ToolEnvironment(Display()));
   p.start(QStringLiteral("xdotool"), args);
   if (!p.waitForFinished(timeoutMs)) {
     p.kill();
@@ -57,13 +60,31 @@ QString E2eSession::Xdotool(const QStringList& args, int timeoutMs) {
 bool E2eSession::Launch(const QString& program, const QStringList& args) {
   m_process = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", Display());
-  env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("XDG_CONFIG_HOME", m_config.path());
+  if (m_desktop == E2eDesktop::Wayland) {
+    env.remove("DISPLAY");
+    env.insert("WAYLAND_DISPLAY", qEnvironmentVariable("KEST_E2E_WAYLAND"));
+    env.insert("QT_QPA_PLATFORM", "wayland");
+  } else {
+    env.insert("DISPLAY", Display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+  }
   m_process->setProcessEnvironment(env);
   m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+  if (m_desktop == E2eDesktop::Wayland) {
+    // The compositor's window on its X server takes the keys; the pointer waits in a corner,
+    // out of the screenshots' way.
+    Xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Weston"),
+             QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("1023")});
+  }
   m_process->start(program, args);
   if (!m_process->waitForStarted(5000)) return false;
+  if (m_desktop == E2eDesktop::Wayland) {
+    CanvasGeometry canvas;
+    return FindCanvas(WaitForScreen([&](const QImage& s) { return FindCanvas(s, false, &canvas); }),
+                      false, &canvas);
+  }
   m_mainWindow = WaitForWindow(QStringLiteral("^Kest"));
   if (m_mainWindow.isEmpty()) return false;
   Focus(m_mainWindow);
@@ -195,7 +216,7 @@ void E2eSession::Focus(const QString& windowId) {
 QImage E2eSession::Screenshot() {
   const QString path = m_config.filePath(QStringLiteral("shot.png"));
   QProcess p;
-  p.setProcessEnvironment(ToolEnvironment());
+  p.setProcessEnvironment(ToolEnvironment(Display()));
   p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
   p.waitForFinished(15000);
   return QImage(path).convertToFormat(QImage::Format_RGB32);

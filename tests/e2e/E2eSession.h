@@ -1,6 +1,7 @@
-// End-to-end test support: runs the real kest binary on the test X server, drives it with
-// xdotool as a person would (keys, clicks), takes screenshots and finds the view's canvas in
-// them so that tests can check pixels at canvas coordinates.
+// End-to-end test support: runs the real kest binary on the test X server, or as a native client
+// of the test Wayland compositor, drives it with xdotool as a person would (keys, clicks), takes
+// screenshots and finds the view's canvas in them so that tests can check pixels at canvas
+// coordinates.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +22,14 @@
   KEST_REQUIRE_TEST_SERVER(!qEnvironmentVariableIsEmpty("KEST_E2E_DISPLAY"), "KEST_E2E_DISPLAY", \
                            "display")
 
+#define KEST_REQUIRE_WAYLAND_SESSION()                                                           \
+  KEST_REQUIRE_TEST_SERVER(!qEnvironmentVariableIsEmpty("KEST_E2E_WAYLAND"), "KEST_E2E_WAYLAND", \
+                           "Wayland compositor")
+
+// Where the program runs: an X client of the test X server, or a Wayland client of weston, whose
+// X11 back end shows its screen on an X server of its own and takes xdotool's input there.
+enum class E2eDesktop { X11, Wayland };
+
 // The pure colours of the program's pens, as a screenshot shows them.
 inline bool IsPureRed(QRgb p) { return qRed(p) == 255 && qGreen(p) == 0 && qBlue(p) == 0; }
 inline bool IsPureBlue(QRgb p) { return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 255; }
@@ -39,11 +48,13 @@ DialogUnits DialogUnitsOf(unsigned nIDTemplate);
 
 class E2eSession {
  public:
-  E2eSession();
+  explicit E2eSession(E2eDesktop desktop = E2eDesktop::X11);
   ~E2eSession();
 
   // Starts the program with these arguments, waits for its main window and gives it the
-  // keyboard (there is no window manager to do that).
+  // keyboard (there is no window manager to do that). On Wayland, where the program's windows
+  // are the compositor's and no X window, it waits for the first paint of the response grid
+  // instead; the window functions below are for X11 only.
   bool Start(const QStringList& args = {});
   // The same with one argument given as raw bytes, which need not be UTF-8 (a file name).
   bool StartWithRawArgument(const QByteArray& arg);
@@ -91,11 +102,14 @@ class E2eSession {
   QString MainWindow() const { return m_mainWindow; }
 
  private:
-  static QString Xdotool(const QStringList& args, int timeoutMs = 10000);
+  QString Xdotool(const QStringList& args, int timeoutMs = 10000) const;
+  // The X server that shows the program: the test X server, or the Wayland session's.
+  QString Display() const;
   bool Launch(const QString& program, const QStringList& args);
   // The ids of the program's visible windows whose name matches, newest last.
   QStringList MatchingWindows(const QString& namePattern);
 
+  E2eDesktop m_desktop;
   QTemporaryDir m_config;
   std::unique_ptr<QProcess> m_process;
   QString m_mainWindow;

@@ -1,10 +1,73 @@
-// Lock-key states from the X server's keyboard indicators: read once, then kept up to date from
-// the XKB events that the server sends when an indicator changes, so that nobody has to ask it
-// again. All off where there is no X display (the offscreen platform of the tests, or a Wayland
-// session without XWayland).
+// Lock-key states from the display server, with no polling. On X, from the X server's keyboard
+// indicators: read once, then kept up to date from the XKB events that the server sends when an
+// indicator changes. On Wayland, from the locked modifiers that the compositor sends with the
+// keyboard's events: Qt hands them on with each key event. All off elsewhere (the offscreen
+// platform of the tests).
 #include "platform/framework/bars/LockKeys.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+
+#include "platform/framework/window/IdleUpdate.h"
+
+namespace {
+
+// The keyboard's modifier state as Wayland sends it, one bit per modifier of its XKB keymap;
+// keymaps put the real modifiers first, in X's order (Shift, Lock, Control, Mod1 to Mod5), and
+// Num Lock on Mod2.
+constexpr quint32 kWaylandCapsLock = 1U << 1;
+constexpr quint32 kWaylandNumLock = 1U << 4;
+
+// The state that comes with a key event is the one from before the key, so a lock key shows
+// what it did only when it is let go: the state that it found when pressed, its own modifier
+// turned over. Any other key brings the state as it is.
+class WaylandLockKeys : public QObject {
+ public:
+  WaylandLockKeys() {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) qApp->installEventFilter(this);
+  }
+  LockKeyState State() const {
+    LockKeyState state;
+    state.caps = (m_nLocked & kWaylandCapsLock) != 0;
+    state.num = (m_nLocked & kWaylandNumLock) != 0;
+    return state;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const quint32 nFound = key->nativeModifiers() & (kWaylandCapsLock | kWaylandNumLock);
+      const quint32 nOwn = key->key() == Qt::Key_CapsLock  ? kWaylandCapsLock
+                           : key->key() == Qt::Key_NumLock ? kWaylandNumLock
+                                                           : 0;
+      if (nOwn == 0) {
+        Set(nFound);
+      } else if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+        m_nAtLockKeyPress = nFound;
+      } else if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+        Set(m_nAtLockKeyPress ^ nOwn);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Set(quint32 nLocked) {
+    if (nLocked == m_nLocked) return;
+    m_nLocked = nLocked;
+    AfxRequestIdleUpdate();
+  }
+
+  quint32 m_nLocked = 0;
+  quint32 m_nAtLockKeyPress = 0;
+};
+
+LockKeyState WaylandLockKeyState() {
+  static WaylandLockKeys keys;
+  return keys.State();
+}
+
+}  // namespace
 
 #ifdef KEST_HAVE_X11
 #include <X11/XKBlib.h>
@@ -13,8 +76,6 @@
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
 #include <cstring>
-
-#include "platform/framework/window/IdleUpdate.h"
 
 namespace {
 
@@ -36,6 +97,7 @@ class XkbIndicators : public QAbstractNativeEventFilter {
         !XkbQueryExtension(display, &opcode, &m_nEventBase, &error, &major, &minor)) {
       return;
     }
+    m_bPresent = true;
     m_caps = IndexOf(display, "Caps Lock");
     m_num = IndexOf(display, "Num Lock");
     m_scroll = IndexOf(display, "Scroll Lock");
@@ -48,6 +110,7 @@ class XkbIndicators : public QAbstractNativeEventFilter {
     qApp->installNativeEventFilter(this);
   }
 
+  bool Present() const { return m_bPresent; }
   LockKeyState State() const {
     LockKeyState state;
     state.caps = IsLit(m_caps);
@@ -82,6 +145,7 @@ class XkbIndicators : public QAbstractNativeEventFilter {
   }
   bool IsLit(int index) const { return index >= 0 && index < 32 && (m_lit >> index & 1U) != 0; }
 
+  bool m_bPresent = false;
   int m_nEventBase = -1;
   int m_caps = -1;
   int m_num = -1;
@@ -94,11 +158,11 @@ class XkbIndicators : public QAbstractNativeEventFilter {
 
 LockKeyState AfxGetLockKeyState() {
   static XkbIndicators indicators;
-  return indicators.State();
+  return indicators.Present() ? indicators.State() : WaylandLockKeyState();
 }
 
 #else
 
-LockKeyState AfxGetLockKeyState() { return {}; }
+LockKeyState AfxGetLockKeyState() { return WaylandLockKeyState(); }
 
 #endif
