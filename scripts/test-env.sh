@@ -56,12 +56,20 @@ stop_test_servers() {
 # pipewire-alsa and pipewire-pulse conflict with the PulseAudio that the other tests use, so
 # their files are unpacked into the cache directory instead of installed:
 # start_pipewire_server CACHE.
+KEST_PIPEWIRE_SERVER=$(realpath "$(dirname "${BASH_SOURCE[0]}")/pipewire-server.sh")
+
 start_pipewire_server() {
   local cache=$1
   KEST_PIPEWIRE_PACKAGES=$(realpath -m "$cache/root")
   if [ ! -e "$KEST_PIPEWIRE_PACKAGES/usr/share/pipewire/pipewire-pulse.conf" ]; then
     mkdir -p "$cache/debs"
-    (cd "$cache/debs" && apt-get download -q pipewire-alsa pipewire-pulse >/dev/null)
+    # A machine whose packages are all there may have no package lists yet.
+    if ! (cd "$cache/debs" && apt-get download -q pipewire-alsa pipewire-pulse >/dev/null); then
+      local as_root=()
+      [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+      "${as_root[@]}" apt-get update -qq
+      (cd "$cache/debs" && apt-get download -q pipewire-alsa pipewire-pulse >/dev/null)
+    fi
     local deb
     for deb in "$cache"/debs/*.deb; do dpkg -x "$deb" "$KEST_PIPEWIRE_PACKAGES"; done
   fi
@@ -87,13 +95,12 @@ EOC
 pcm.!default { type pulse server "unix:$KEST_PIPEWIRE_RUNTIME/players-pulse" }
 ctl.!default { type pulse server "unix:$KEST_PIPEWIRE_RUNTIME/players-pulse" }
 EOC
-  bash "$(dirname "${BASH_SOURCE[0]}")/pipewire-server.sh" start "$KEST_PIPEWIRE_RUNTIME" \
-    "$KEST_PIPEWIRE_PACKAGES"
+  bash "$KEST_PIPEWIRE_SERVER" start "$KEST_PIPEWIRE_RUNTIME" "$KEST_PIPEWIRE_PACKAGES"
 }
 
 stop_pipewire_server() {
   [ -n "${KEST_PIPEWIRE_RUNTIME:-}" ] || return 0
-  bash "$(dirname "${BASH_SOURCE[0]}")/pipewire-server.sh" kill "$KEST_PIPEWIRE_RUNTIME"
+  bash "$KEST_PIPEWIRE_SERVER" kill "$KEST_PIPEWIRE_RUNTIME"
 }
 
 # A Wayland session for the end-to-end tests: weston on an X server of its own (its X11 back end
