@@ -9,7 +9,10 @@
 # time. Each turn lasts the given seconds (20 unless told), five turns each. Then the
 # benchmarks of bench_playback: the settings change to its first recorded sample, and a minute
 # of four windows with their underruns (--benchmark_filter=SettingsChange leaves the minute
-# out).
+# out). KEST_SOUND_ROUTE picks the way to a sound server as in the tests: unset, PulseAudio;
+# "pipewire", ALSA's pipewire plugin to a PipeWire server; "pipewire-pulse", ALSA's pulse plugin
+# to its pipewire-pulse (kest, aplay and the benchmarks alike). Last, what an idle window costs
+# as a native client of a Wayland compositor (weston).
 set -euo pipefail
 build=$(realpath "${1:?build directory}")
 shift
@@ -21,7 +24,15 @@ fi
 cd "$(dirname "$0")/.."
 source scripts/test-env.sh
 start_test_servers
-trap stop_test_servers EXIT
+start_wayland_server
+trap 'stop_pipewire_server; stop_wayland_server; stop_test_servers' EXIT
+route=${KEST_SOUND_ROUTE:-}
+if [ -n "$route" ]; then
+  start_pipewire_server "$build/pipewire-packages"
+  export ALSA_CONFIG_PATH="$KEST_PIPEWIRE_RUNTIME/alsa-$route.conf"
+  export PULSE_SERVER="unix:$KEST_PIPEWIRE_RUNTIME/pulse/native"
+fi
+echo "sound route: ${route:-pulseaudio}"
 export DISPLAY=$KEST_E2E_DISPLAY
 XDG_CONFIG_HOME=$(mktemp -d "$KEST_TEST_RUNTIME/config.XXXXXX")
 export XDG_CONFIG_HOME
@@ -108,15 +119,23 @@ cpu_percent() {
   done
 }
 
+# idle_window [wayland]
 idle_window() {
-  start_kest
+  if [ "${1:-}" = wayland ]; then
+    env -u DISPLAY WAYLAND_DISPLAY="$KEST_E2E_WAYLAND" QT_QPA_PLATFORM=wayland "$build/kest" \
+      >/dev/null 2>&1 &
+    kest_pid=$!
+    sleep 3
+  else
+    start_kest
+  fi
   sleep 2
   local before after
   before=$(switches_by_thread "$kest_pid")
   sleep "$seconds"
   after=$(switches_by_thread "$kest_pid")
   stop_kest
-  echo "idle window, wake-ups a second over ${seconds} s:"
+  echo "idle window${1:+ on $1}, wake-ups a second over ${seconds} s:"
   paste <(echo "$before") <(echo "$after") | awk -v s="$seconds" '
     { n = ($4 - $2) / s; total += n; if (n > 0) printf "  %-18s %6.1f\n", $1, n }
     END { printf "  %-18s %6.1f\n", "all threads", total }'
@@ -146,3 +165,4 @@ idle_window
 playing 1
 playing 4
 "$build/bench/bench_playback" "$@"
+idle_window wayland

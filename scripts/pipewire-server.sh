@@ -12,10 +12,17 @@ set -euo pipefail
 command=$1
 runtime=$2
 
-server_env() {
-  env -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PIPEWIRE_RUNTIME_DIR -u PIPEWIRE_REMOTE \
-    XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" XDG_STATE_HOME="$runtime/state" \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" "$@"
+# The environment of the server and its tools: its own directories and bus, nobody else's server.
+server_env=(env -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PIPEWIRE_RUNTIME_DIR -u PIPEWIRE_REMOTE
+  XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" XDG_STATE_HOME="$runtime/state"
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus")
+
+# Runs a server process in the background, its id (env's, which becomes the server) in the list.
+spawn() {
+  local log=$1
+  shift
+  "${server_env[@]}" "$@" >"$runtime/$log" 2>&1 &
+  echo $! >>"$runtime/pids"
 }
 
 start() {
@@ -42,17 +49,13 @@ EOF
     >"$runtime/dbus.log" 2>&1 &
   echo $! >"$runtime/pids"
   for _ in $(seq 50); do [ -S "$runtime/bus" ] && break; sleep 0.1; done
-  server_env pipewire >"$runtime/pipewire.log" 2>&1 &
-  echo $! >>"$runtime/pids"
+  spawn pipewire.log pipewire
   for _ in $(seq 50); do [ -S "$runtime/pipewire-0" ] && break; sleep 0.1; done
-  server_env wireplumber >"$runtime/wireplumber.log" 2>&1 &
-  echo $! >>"$runtime/pids"
-  server_env pipewire -c "$packages/usr/share/pipewire/pipewire-pulse.conf" \
-    >"$runtime/pipewire-pulse.log" 2>&1 &
-  echo $! >>"$runtime/pids"
+  spawn wireplumber.log wireplumber
+  spawn pipewire-pulse.log pipewire -c "$packages/usr/share/pipewire/pipewire-pulse.conf"
   local ready=0
   for _ in $(seq 100); do
-    if server_env pactl --server="unix:$runtime/pulse/native" info 2>/dev/null |
+    if "${server_env[@]}" pactl --server="unix:$runtime/pulse/native" info 2>/dev/null |
       grep -q '^Default Sink: kest_test_sink$'; then
       ready=1
       break
@@ -63,7 +66,7 @@ EOF
     echo "PipeWire did not start; logs in $runtime" >&2
     return 1
   }
-  server_env pw-metadata -n settings 0 clock.force-rate 44100 >/dev/null
+  "${server_env[@]}" pw-metadata -n settings 0 clock.force-rate 44100 >/dev/null
   [ "$open" = closed ] || accept
 }
 

@@ -260,9 +260,9 @@ using RestartingServerTest = AppFixture;
 
 TEST_F(RestartingServerTest, StreamResumesFromABlockBoundaryAndStopWorksWhileTheServerIsGone) {
   KEST_REQUIRE_SOUND_SERVER();
-  if (IsPipeWireRoute()) {
+  if (CurrentSoundRoute() == SoundRoute::PipeWire) {
     GTEST_SKIP() << "waiting for the wave device to take a device that plays nothing for gone: "
-                    "on PipeWire its recoveries succeed on the dead connection";
+                    "through ALSA's pipewire plugin its recoveries succeed on the dead connection";
   }
   const std::unique_ptr<RestartingSoundServer> server = MakeRestartingSoundServer();
   ASSERT_TRUE(server->Start());
