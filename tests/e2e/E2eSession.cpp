@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,19 @@ QProcessEnvironment ToolEnvironment(const QString& display) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display);
   return env;
+}
+
+// Under the leak checker: Qt loads Mesa's EGL driver on Wayland and unloads it at exit, before
+// the check, which then takes what only the driver's data held for leaked, in a module it can
+// no longer name. Loaded from the start, the driver stays (and its blocks are reachable).
+void KeepEglDriverLoaded(QProcessEnvironment& env) {
+  const QString driver =
+      QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/dri/swrast_dri.so");
+  if (!env.contains(QStringLiteral("ASAN_OPTIONS")) || !QFileInfo::exists(driver)) return;
+  env.insert("LD_PRELOAD", driver);
+  // The sanitizer's runtime then no longer comes first among the libraries; it still works.
+  env.insert("ASAN_OPTIONS", env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                 QStringLiteral(":verify_asan_link_order=0"));
 }
 
 int RoundDiv(long long num, long long den) {
@@ -65,6 +80,7 @@ bool E2eSession::Launch(const QString& program, const QStringList& args) {
     env.remove("DISPLAY");
     env.insert("WAYLAND_DISPLAY", qEnvironmentVariable("KEST_E2E_WAYLAND"));
     env.insert("QT_QPA_PLATFORM", "wayland");
+    KeepEglDriverLoaded(env);
   } else {
     env.insert("DISPLAY", Display());
     env.insert("QT_QPA_PLATFORM", "xcb");
