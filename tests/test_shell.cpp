@@ -4,9 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -405,4 +410,17 @@ TEST_F(ShellTest, EnterRunsABarCommandReachedWithTheArrows) {
   EXPECT_EQ(bar->activeAction(), nullptr);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   ProcessEvents();
+}
+
+TEST(InterfaceLanguageTest, QtsOwnTextsAndDatesAreJapaneseWhateverTheLocale) {
+  // Qt's catalog: the buttons and labels of its dialogs.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "キャンセル");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "アドレス:");
+  // What the catalog lacks: the type of a folder in the file dialog.
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())).toStdString(), "フォルダ");
+  // Its dates.
+  EXPECT_EQ(QLocale().toString(QDate(2026, 12, 25), QLocale::ShortFormat).toStdString(),
+            "2026/12/25");
+  // The program's own numbers stay in the C form.
+  EXPECT_EQ(QString::number(1234.5).toStdString(), "1234.5");
 }
