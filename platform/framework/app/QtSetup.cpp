@@ -15,7 +15,11 @@ class FrameworkStyle : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
-    if (hint == SH_MenuBar_AltKeyNavigation || hint == SH_UnderlineShortcut) return 1;
+    // Greyed menu items highlight like the others, and show their prompts.
+    if (hint == SH_MenuBar_AltKeyNavigation || hint == SH_UnderlineShortcut ||
+        hint == SH_Menu_AllowActiveAndDisabled) {
+      return 1;
+    }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
 };

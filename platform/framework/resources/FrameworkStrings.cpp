@@ -43,6 +43,8 @@ const char* Text(FrameworkString id) {
       return "ﾍﾟｰｼﾞ %1";
     case kIdsPreviewPages:
       return "ﾍﾟｰｼﾞ %1-%2";
+    case kIdsToolBarTitle:
+      return "ﾂｰﾙ ﾊﾞｰ";
     case kIdsFailedToStartPrint:
       return "印刷を開始できません。";
     case kIdsIsFolder:

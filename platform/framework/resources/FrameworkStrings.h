@@ -25,6 +25,7 @@ enum FrameworkString {
   kIdsPreviewOnePage,
   kIdsPreviewPage,
   kIdsPreviewPages,
+  kIdsToolBarTitle,
   kIdsFailedToStartPrint,
   kIdsIsFolder,
   kIdsNotAFile,
