@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -333,9 +334,17 @@ TEST_F(PrintingTest, PreviewTakesTheFramesClientAreaAndGivesItBack) {
     EXPECT_EQ(buttons,
               (std::vector<std::string>{"印刷(&P)...", "次ﾍﾟｰｼﾞ(&N)", "前ﾍﾟｰｼﾞ(&V)", "2 ﾍﾟｰｼﾞ(&T)",
                                         "拡大(&I)", "縮小(&O)", "閉じる(&C)"}));
-    // The frame's keys wait: Ctrl+N opens no window behind the preview.
+    // The frame's keys wait: Ctrl+N opens no window behind the preview, Alt+F and F10 no
+    // menu of the hidden menu bar.
     QTest::keyClick(preview->Preview(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(Children().size(), 3u);
+    for (auto [key, modifiers] :
+         {std::pair{Qt::Key_F, Qt::AltModifier}, std::pair{Qt::Key_F10, Qt::NoModifier}}) {
+      QTest::keyClick(preview->Preview(), key, modifiers);
+      ProcessEvents(1);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_EQ(qobject_cast<QMenuBar*>(main->menuWidget())->activeAction(), nullptr);
+    }
 
     switch (leave) {
       case Leave::kCloseButton:
