@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "platform/framework/app/WinApp.h"
 #include "platform/framework/resources/FrameworkStrings.h"
 #include "platform/framework/resources/PixelIcon.h"
+#include "platform/windowing/ApplicationName.h"
 
 namespace {
 MessageBoxHook& Hook() {
@@ -22,8 +22,7 @@ void AfxSetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
 int AfxMessageBox(const std::string& text, UINT nType) {
   if (Hook()) return Hook()(text, nType);
   QMessageBox box(QApplication::activeWindow());
-  CWinApp* app = AfxGetApp();
-  box.setWindowTitle(QString::fromUtf8(app != nullptr ? app->m_pszAppName : ""));
+  box.setWindowTitle(QString::fromStdString(AfxApplicationName()));
   box.setText(QString::fromUtf8(text));
   // The style's picture, enlarged by nearest neighbour as every icon of the program is.
   QStyle::StandardPixmap icon = QStyle::SP_MessageBoxWarning;

@@ -13,14 +13,11 @@ class CControlBar;
 class CDocument;
 class CStatusBar;
 class CView;
-class QIcon;
 class QMainWindow;
 class QStackedWidget;
 struct CCreateContext;
 struct CPrintPreviewState;
 
-// The icon group of a resource id as a Qt icon (empty if there is none).
-QIcon AfxLoadIcon(UINT nID);
 // Makes a stack the main window's central widget, holding the client: print preview shows in
 // the client's place.
 QStackedWidget* AfxMakeClientStack(QMainWindow* pMain, QWidget* pClient);
