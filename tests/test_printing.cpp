@@ -305,6 +305,17 @@ TEST_F(PrintingTest, PreviewTakesTheFramesClientAreaAndGivesItBack) {
     auto* main = qobject_cast<QMainWindow*>(MainFrame()->m_hWnd);
     const QString title = main->windowTitle();
     ASSERT_EQ(title.toStdString(), "Kest - [Kest2]");
+    // The maximized window's icon and buttons stand in the menu bar.
+    auto* menuBar = qobject_cast<QMenuBar*>(main->menuWidget());
+    auto corners = [menuBar] {
+      std::vector<bool> shown;
+      for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+        QWidget* widget = menuBar->cornerWidget(corner);
+        shown.push_back(widget != nullptr && widget->isVisible());
+      }
+      return shown;
+    };
+    ASSERT_EQ(corners(), (std::vector<bool>{true, true}));
     UsePdfPrinter(Path("frame.pdf"), QPageLayout::Portrait);
     PrintPreviewPane* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
@@ -343,7 +354,7 @@ TEST_F(PrintingTest, PreviewTakesTheFramesClientAreaAndGivesItBack) {
       QTest::keyClick(preview->Preview(), key, modifiers);
       ProcessEvents(1);
       EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-      EXPECT_EQ(qobject_cast<QMenuBar*>(main->menuWidget())->activeAction(), nullptr);
+      EXPECT_EQ(menuBar->activeAction(), nullptr);
     }
 
     switch (leave) {
@@ -366,6 +377,7 @@ TEST_F(PrintingTest, PreviewTakesTheFramesClientAreaAndGivesItBack) {
     EXPECT_TRUE(MainFrame()->MdiArea()->isVisible());
     EXPECT_EQ(MainFrame()->MDIGetActive(), Children()[1]);
     EXPECT_TRUE(Children()[1]->SubWindow()->isMaximized());
+    EXPECT_EQ(corners(), (std::vector<bool>{true, true}));
     EXPECT_EQ(main->windowTitle(), title);
     EXPECT_EQ(MessagePane(), "ﾚﾃﾞｨ");
     StopApp();

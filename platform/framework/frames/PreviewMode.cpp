@@ -44,14 +44,16 @@ void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
   } else {
     if (m_pPreviewState != pState) return;
     m_pPreviewState = nullptr;
-    if (pState->client != nullptr) stack->setCurrentWidget(pState->client);
-    stack->removeWidget(pState->pPreview);
-    pState->pPreview->hide();
+    // The menu bar first: a maximized document window puts its buttons back into it as the
+    // client shows again.
+    if (menu != nullptr && pState->menuBarShown) menu->show();
     for (const QPointer<QWidget>& bar : pState->hiddenBars) {
       if (bar != nullptr) bar->show();
     }
     pState->hiddenBars.clear();
-    if (menu != nullptr && pState->menuBarShown) menu->show();
+    if (pState->client != nullptr) stack->setCurrentWidget(pState->client);
+    stack->removeWidget(pState->pPreview);
+    pState->pPreview->hide();
     if (pState->focus != nullptr) pState->focus->setFocus();
   }
   SetMessageText(0u);
