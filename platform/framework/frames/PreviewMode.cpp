@@ -9,7 +9,6 @@
 #include <QStackedWidget>
 
 #include "platform/framework/bars/ControlBar.h"
-#include "platform/framework/docview/View.h"
 #include "platform/framework/frames/MDIFrameWnd.h"
 
 QStackedWidget* AfxMakeClientStack(QMainWindow* pMain, QWidget* pClient) {
