@@ -7,7 +7,8 @@ import pytest
 
 def pytest_addoption(parser):
     parser.addoption("--kest-render", help="the kest-render program to compare with")
-    parser.addoption("--playback-test", help="the window's playback test program (test_playback)")
+    parser.addoption("--refill-test",
+                     help="the settings command between refills in a view (test_settings_refills)")
 
 
 def pytest_configure(config):
@@ -29,5 +30,5 @@ def kest_render(request):
 
 
 @pytest.fixture(scope="session")
-def playback_test(request):
-    return _program(request, "playback_test")
+def refill_test(request):
+    return _program(request, "refill_test")

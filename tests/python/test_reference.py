@@ -2,7 +2,7 @@
 # samples and each column of each CSV table, value for value and bit for bit.
 import csv
 import io
-import pathlib
+import os
 import subprocess
 
 import numpy as np
@@ -84,3 +84,20 @@ def test_a_file_that_kest_render_reads_reads_the_same(rendered, tmp_path):
     path.write_text(settings.to_ini())
     assert kest.Settings.read(path) == settings
     assert kest.Settings.read(str(path)) == settings
+
+
+def test_apply_between_blocks_is_the_settings_command_between_refills(refill_test, tmp_path):
+    samples = tmp_path / "refills.raw"
+    env = dict(os.environ, KEST_REFILL_SAMPLES=str(samples), QT_QPA_PLATFORM="offscreen")
+    run = subprocess.run([refill_test], env=env, capture_output=True, text=True)
+    assert run.returncode == 0, run.stdout + run.stderr
+    window = np.frombuffer(samples.read_bytes(), dtype="<i2")
+    # What the test's dialog enters: Point2 enabled at 500 Hz and 20 dB, the source at 440 Hz.
+    entered = kest.Settings().with_point(2, enable=True, freq_hz=500, gain_db=20).with_wave(
+        freq_hz=440)
+    sim = kest.Simulator()
+    before = sim.blocks(4)
+    sim.apply(entered)
+    after = sim.blocks(2)
+    assert len(window) == 6 * 4000
+    assert np.array_equal(np.concatenate([before, after]), window)
