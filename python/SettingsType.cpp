@@ -14,9 +14,9 @@
 #include "platform/base/NumberText.h"
 #include "python/Docs.h"
 #include "render/Render.h"
-#include "render/SettingsFile.h"
-#include "render/SettingsFileWriter.h"
 #include "settings/DialogChecks.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsFileWriter.h"
 
 namespace py = pybind11;
 

@@ -37,7 +37,7 @@ trap cleanup EXIT
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pack" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack -G DEB"; }
 debs=("$work"/pack/kest_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single kest_*.deb"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "cpack made no single kest_*.deb"; fi
 deb=${debs[0]}
 
 # The dependencies are packages of this Debian, all present once setup.sh has run: installing
@@ -48,7 +48,7 @@ apt-get -s install --reinstall "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.
 installs=$(grep '^Inst ' "$work/apt.log" | awk '{print $2}' | tr '\n' ' ')
 [ "$installs" = "kest " ] || fail "apt would install more than the package: $installs"
 # Packages are names in Depends, before any version or alternative.
-depends_on() { tr ',|' '\n\n' <<<"$depends" | awk '{print $1}' | grep -qx "$1"; }
+depends_on() { tr ',|' '\n' <<<"$depends" | awk '{print $1}' | grep -qx "$1"; }
 depends_on libqt6widgets6 || fail "no dependency from the linked libraries"
 
 root=$work/root
@@ -59,10 +59,12 @@ share=$root/usr/share
 # and its files are where that interpreter looks.
 pydebs=("$work"/pack/python3-kest_*.deb)
 if [ -f "$build/python/kest/__init__.py" ]; then
-  [ ${#pydebs[@]} -eq 1 ] && [ -f "${pydebs[0]}" ] || fail "cpack made no single python3-kest_*.deb"
+  if [ ${#pydebs[@]} -ne 1 ] || [ ! -f "${pydebs[0]}" ]; then
+    fail "cpack made no single python3-kest_*.deb"
+  fi
   pydepends=$(dpkg-deb -f "${pydebs[0]}" Depends)
   for p in python3 python3-numpy; do
-    tr ',|' '\n\n' <<<"$pydepends" | awk '{print $1}' | grep -qx "$p" ||
+    tr ',|' '\n' <<<"$pydepends" | awk '{print $1}' | grep -qx "$p" ||
       fail "python3-kest does not depend on $p: $pydepends"
   done
   dpkg -x "${pydebs[0]}" "$root"

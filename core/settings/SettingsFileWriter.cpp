@@ -1,5 +1,5 @@
 // Writing a settings file.
-#include "render/SettingsFileWriter.h"
+#include "settings/SettingsFileWriter.h"
 
 #include "platform/base/NumberText.h"
 
