@@ -6,6 +6,8 @@ import inspect
 import os
 import pathlib
 import pydoc
+import re
+import runpy
 import subprocess
 import sys
 
@@ -81,3 +83,14 @@ def test_it_works_without_a_display_or_a_sound_server(tmp_path):
                          cwd=tmp_path)
     assert run.returncode == 0, run.stderr
     assert run.stdout.split() == ["8000", "1001", "181", "4000"]
+
+
+def test_the_readmes_examples_run(tmp_path, monkeypatch):
+    readme = pathlib.Path(__file__).resolve().parents[2] / "README.md"
+    examples = re.findall(r"```python\n(.*?)```", readme.read_text(), re.S)
+    assert len(examples) >= 2
+    monkeypatch.chdir(tmp_path)
+    for n, code in enumerate(examples):
+        script = tmp_path / f"example{n}.py"
+        script.write_text(code)
+        runpy.run_path(str(script), run_name="__main__")
