@@ -277,5 +277,4 @@ void DefineSettings(py::module_& m) {
             if (t.size() != 2) throw py::value_error("not the state of a kest.Settings");
             return Settings{ValuesFrom(t[0], t[1])};
           }));
-  cls.attr("__module__") = "kest";
 }

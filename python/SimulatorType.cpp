@@ -175,5 +175,4 @@ void DefineSimulator(py::module_& m) {
             CheckAsTheDialog(SettingsOf(*state));
             return new Simulator(*state);
           }));
-  cls.attr("__module__") = "kest";
 }
