@@ -24,24 +24,19 @@ namespace py = pybind11;
 
 namespace {
 
-// One window's simulation. Python threads may share one: each computation holds the lock, so
-// they take turns on it, while different simulators compute at once.
+// One window's simulation. Python threads may share one: each use holds the lock, so they take
+// turns on it, while different simulators compute at once.
 class Simulator {
  public:
   explicit Simulator(const SettingsValues& values) { AcceptSettings(m_state, values); }
   explicit Simulator(const SimulatorState& state) : m_state(state) {}
 
-  // fn(state) with the GIL released and the simulator to itself.
+  // fn(state) with the simulator to itself and the GIL released, also while waiting for the
+  // lock: a thread waiting for another's long computation holds up no other Python thread.
+  // fn touches no Python object.
   template <class Fn>
   auto Compute(Fn fn) {
     py::gil_scoped_release release;
-    std::lock_guard lock(m_mutex);
-    return fn(m_state);
-  }
-
-  // fn(state) with the GIL held, for what takes no time.
-  template <class Fn>
-  auto Read(Fn fn) {
     std::lock_guard lock(m_mutex);
     return fn(m_state);
   }
@@ -91,7 +86,7 @@ py::array_t<double> Sos(Simulator& sim) {
 }
 
 std::string ReprOf(Simulator& sim) {
-  return sim.Read([](SimulatorState& s) {
+  return sim.Compute([](SimulatorState& s) {
     std::string points;
     const SettingsValues v = SettingsOf(s);
     for (int n = 1; n <= kPoints; ++n) {
@@ -122,7 +117,7 @@ void DefineSimulator(py::module_& m) {
       .def_property_readonly(
           "settings",
           [](Simulator& sim) {
-            return Settings{sim.Read([](SimulatorState& s) { return SettingsOf(s); })};
+            return Settings{sim.Compute([](SimulatorState& s) { return SettingsOf(s); })};
           },
           docs::kSimulatorSettings)
       .def("blocks", &Blocks, py::arg("n") = 1, docs::kBlocks)
@@ -154,7 +149,7 @@ void DefineSimulator(py::module_& m) {
       .def(
           "apply",
           [](Simulator& sim, const Settings& settings) {
-            sim.Read([&](SimulatorState& s) {
+            sim.Compute([&](SimulatorState& s) {
               AcceptSettings(s, settings.values);
               return 0;
             });
@@ -164,7 +159,7 @@ void DefineSimulator(py::module_& m) {
       .def(py::pickle(
           [](Simulator& sim) {
             return py::make_tuple(
-                py::bytes(sim.Read([](SimulatorState& s) { return StateBytes(s); })));
+                py::bytes(sim.Compute([](SimulatorState& s) { return StateBytes(s); })));
           },
           [](const py::tuple& t) {
             std::optional<SimulatorState> state;
