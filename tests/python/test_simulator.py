@@ -2,7 +2,9 @@
 # effects on it, pickled copies that go on bit for bit, threads, and scipy's view of the sections.
 import math
 import pickle
+import sys
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -143,6 +145,33 @@ def test_a_state_whose_settings_the_dialog_refuses_is_refused():
     bad = state[:cut] + np.float64(-5.0).tobytes() + state[cut + 8:]
     with pytest.raises(ValueError, match=r"wave\.freq_hz=-5 "):
         kest.Simulator.__new__(kest.Simulator).__setstate__((bad,))
+
+
+def test_python_runs_in_other_threads_while_a_simulator_computes():
+    sim = kest.Simulator(SETTINGS["five at 50 dB"])
+    inside, done = threading.Event(), threading.Event()
+    # No thread is made to hand the GIL over: the worker keeps it unless the module lets it go,
+    # and this thread lets it go at each sleep(0).
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(10.0)
+
+    def compute():
+        inside.set()
+        sim.blocks(1000)
+        done.set()
+
+    try:
+        worker = threading.Thread(target=compute)
+        worker.start()
+        inside.wait()
+        ran = 0
+        while not done.is_set():
+            ran += 1
+            time.sleep(0)
+        worker.join()
+    finally:
+        sys.setswitchinterval(interval)
+    assert ran >= 100
 
 
 def test_threads_with_a_simulator_each_give_what_one_thread_gives():
