@@ -77,12 +77,12 @@ def threads(n_threads, blocks_each=250):
 
     batches = [settings[k::n_threads] for k in range(n_threads)]
     workers = [threading.Thread(target=render, args=(b,)) for b in batches]
-    start = time.perf_counter()
+    start, cpu = time.perf_counter(), time.process_time()
     for w in workers:
         w.start()
     for w in workers:
         w.join()
-    return time.perf_counter() - start
+    return time.perf_counter() - start, time.process_time() - cpu
 
 
 def thread_scaling():
@@ -90,10 +90,15 @@ def thread_scaling():
     for _ in range(args.rounds):
         one.append(threads(1))
         eight.append(threads(8))
-    speedup = statistics.median(one) / statistics.median(eight)
-    print(f"2. eight settings x 250 blocks: one thread {statistics.median(one):.3f} s, "
-          f"eight threads {statistics.median(eight):.3f} s: {speedup:.2f}x "
-          f"with {CORES} cores usable (goal 6x on 8 or more)")
+    wall_one = statistics.median(w for w, _ in one)
+    wall_eight = statistics.median(w for w, _ in eight)
+    # CPU time over wall time: how many threads computed at once; below eight when the
+    # machine gives the process fewer cores than that.
+    at_once = statistics.median(c / w for w, c in eight)
+    print(f"2. eight settings x 250 blocks: one thread {wall_one:.3f} s, eight threads "
+          f"{wall_eight:.3f} s: {wall_one / wall_eight:.2f}x, {at_once:.1f} threads computing at "
+          f"once, with {CORES} cores usable and load average {os.getloadavg()[0]:.1f} "
+          "(goal 6x on 8 or more free cores)")
 
 
 def sweep_settings():
