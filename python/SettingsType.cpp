@@ -244,11 +244,16 @@ void DefineSettings(py::module_& m) {
       .def_static(
           "read",
           [](const py::object& path) {
-            const std::string name = py::str(py::module_::import("os").attr("fspath")(path));
+            const py::module_ os = py::module_::import("os");
+            // The name's bytes as the file system has them; its text for the messages.
+            const std::string bytes = os.attr("fsencode")(path).cast<std::string>();
+            const std::string name = os.attr("fsdecode")(path)
+                                         .attr("encode")("utf-8", "backslashreplace")
+                                         .cast<std::string>();
             std::string text;
             try {
               // "-" is a file's name here, not standard input as on kest-render's command line.
-              text = ReadSettingsFile(name == "-" ? "./-" : name);
+              text = ReadSettingsFile(bytes == "-" ? "./-" : bytes);
             } catch (const std::runtime_error& e) {
               PyErr_SetString(PyExc_OSError, (name + ": " + e.what()).c_str());
               throw py::error_already_set();

@@ -13,11 +13,12 @@ struct FieldRange {
   constexpr bool Contains(double v) const { return v >= min && v <= max; }
 };
 
-inline constexpr FieldRange kPointFreqRange{0.0, 10000.0, "Hz"};  // "Freq. (Hz)" of a point
-inline constexpr FieldRange kPointGainRange{-50.0, 50.0, "dB"};   // "Gain (dB)" of a point
-inline constexpr FieldRange kWaveFreqRange{0.0, 10000.0, "Hz"};   // the source's "Freq. (Hz)"
-inline constexpr FieldRange kWavePercentRange{0.0, 100.0,
-                                              "%"};  // "Duty (%)", "Rise (%)", "Fall (%)"
+// "Freq. (Hz)" and "Gain (dB)" of a point; the source's "Freq. (Hz)"; "Duty (%)", "Rise (%)"
+// and "Fall (%)".
+inline constexpr FieldRange kPointFreqRange{0.0, 10000.0, "Hz"};
+inline constexpr FieldRange kPointGainRange{-50.0, 50.0, "dB"};
+inline constexpr FieldRange kWaveFreqRange{0.0, 10000.0, "Hz"};
+inline constexpr FieldRange kWavePercentRange{0.0, 100.0, "%"};
 
 // "allowed -50 to 50 dB": the range in words, its bounds as the dialog shows numbers.
 std::string AllowedRangeText(const FieldRange& range);

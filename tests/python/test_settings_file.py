@@ -1,6 +1,7 @@
 # kest.Settings.from_ini and read: kest-render's settings files with its rules and messages.
 # The refusals are those of kest-render's own settings-file tests; each raises SettingsError (a
 # ValueError) with the line and text that kest-render prints.
+import os
 import pathlib
 import subprocess
 
@@ -132,3 +133,16 @@ def test_a_file_named_dash_is_a_file(tmp_path, monkeypatch):
     (tmp_path / "-").write_text("[Wave]\nFreq=440\n")
     assert kest.Settings.read("-").wave[0] == 440.0
     assert kest.Settings.read(pathlib.Path("-")).wave[0] == 440.0
+
+
+def test_a_path_may_be_bytes_or_any_name_the_file_system_takes(tmp_path):
+    path = tmp_path / "s\udcff.ini"  # a name that is not UTF-8
+    raw = os.fsencode(path)
+    with open(raw, "w") as f:
+        f.write("[Wave]\nFreq=220\n")
+    assert kest.Settings.read(raw).wave[0] == 220.0
+    assert kest.Settings.read(path).wave[0] == 220.0
+    with open(raw, "w") as f:
+        f.write("[Wave]\nFreq=-1\n")
+    with pytest.raises(kest.SettingsError, match=r"s\\udcff\.ini:2: \[Wave\] Freq=-1"):
+        kest.Settings.read(raw)
