@@ -120,8 +120,9 @@ kest-render's reason; "-" is a file of that name, not standard input.)doc";
 inline constexpr const char* kToIni =
     R"doc(A settings file of these values, which from_ini() reads back equal.
 
-Every section and key, a disabled point's too; numbers in the shortest form
-that reads back as the same value.)doc";
+Every section and key, a disabled point's Freq and Gain too unless they are a
+new window's (which kest-render would note as unused); numbers in the shortest
+form that reads back as the same value.)doc";
 
 inline constexpr const char* kSimulator =
     R"doc(One document window's simulation, after OK in its settings dialog.

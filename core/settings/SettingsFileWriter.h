@@ -6,6 +6,7 @@
 
 #include "settings/SettingsValues.h"
 
-// [Point1] to [Point5] with Enable, Freq and Gain (a disabled point's too), then [Wave] with
-// Freq, Duty, Rise and Fall; numbers as the dialog shows them, which read back exactly.
+// [Point1] to [Point5] with Enable, Freq and Gain (a disabled point's too, unless they are a
+// new window's), then [Wave] with Freq, Duty, Rise and Fall; numbers as the dialog shows them,
+// which read back exactly.
 std::string SettingsFileText(const SettingsValues& values);

@@ -29,6 +29,8 @@ def rendered(request, kest_render, tmp_path_factory):
         args += [f"--{table}", str(work / f"{table}.csv")]
     run = subprocess.run(args, capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
+    # Every disabled point of the table has a new window's values, which to_ini leaves out.
+    assert run.stderr == ""
     wav = (work / "out.wav").read_bytes()
     samples = np.frombuffer(wav[44:], dtype="<i2")
     tables = {t: (work / f"{t}.csv").read_text() for t in TABLES}

@@ -97,6 +97,8 @@ def test_keys_fill_a_new_windows_dialog_and_the_rest_keeps_its_values():
 ROUND_TRIPS = {
     "defaults": kest.Settings(),
     "a disabled point keeps its values": kest.Settings().with_point(2, freq_hz=500, gain_db=20),
+    "a disabled point at negative zero": kest.Settings().with_point(3, gain_db=-0.0),
+    "point 1 disabled": kest.Settings().with_point(1, enable=False),
     "tiny, negative zero and bounds": kest.Settings(
         points=[(True, 1e-05, -0.0), (False, 10000, 50), (True, 0.1 + 0.2, -50), (1, 5e-324, 0),
                 (0, 1234.5678901234567, 1e-300)],
