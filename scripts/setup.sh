@@ -14,6 +14,7 @@ packages=(
   pipewire pipewire-bin wireplumber libspa-0.2-modules dbus-daemon
   weston qt6-wayland
   dpkg-dev file desktop-file-utils appstream
+  python3 python3-dev pybind11-dev python3-numpy python3-scipy python3-pytest
 )
 
 missing=()
