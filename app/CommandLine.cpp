@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 
 const char* const kKestUsageLine = "usage: kest [OPTION]... [FILE]";
 

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
-#include "platform/framework/WinApp.h"
+#include "platform/framework/app/WinApp.h"
 
 int main(int argc, char** argv) {
   const ProgramOptions options = ReadProgramOptions({argv + 1, argv + argc});

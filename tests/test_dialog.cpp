@@ -19,11 +19,11 @@
 #include "app/AboutDlg.h"
 #include "app/MainFrm.h"
 #include "platform/base/NumberText.h"
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 #include "res/resource.h"
-#include "settings/SettingsDlg.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "view/SettingsDlg.h"
 
 namespace {
 

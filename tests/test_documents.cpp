@@ -16,8 +16,8 @@
 
 #include "app/KestApp.h"
 #include "app/MainFrm.h"
-#include "platform/framework/Document.h"
-#include "platform/framework/RecentFileList.h"
+#include "platform/framework/docview/Document.h"
+#include "platform/framework/files/RecentFileList.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ModalDriver.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "app/MainFrm.h"
-#include "platform/framework/AfxRes.h"
+#include "platform/framework/resources/AfxRes.h"
 #include "tests/support/AppFixture.h"
 #include "view/KestView.h"
 

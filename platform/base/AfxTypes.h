@@ -1,6 +1,6 @@
 // Basic integer and handle types, message numbers and window styles that the application code
 // is written against. Texts are UTF-8 byte strings throughout; file names are the system's bytes,
-// which need not be UTF-8 (platform/framework/FileNames.h).
+// which need not be UTF-8 (platform/framework/files/FileNames.h).
 #pragma once
 
 #include <cstddef>

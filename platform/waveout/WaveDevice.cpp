@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/framework/Wnd.h"
+#include "platform/framework/window/Wnd.h"
 
 namespace {
 

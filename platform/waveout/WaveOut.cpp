@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <set>
 
-#include "platform/framework/WinApp.h"
+#include "platform/framework/app/WinApp.h"
 #include "platform/waveout/WaveBackend.h"
 #include "platform/waveout/WaveDevice.h"
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "platform/framework/MessageBox.h"
-#include "platform/framework/QtSetup.h"
+#include "platform/framework/app/QtSetup.h"
+#include "platform/framework/dialogs/MessageBox.h"
 #include "tests/support/AppFixture.h"
 
 namespace {
