@@ -1,6 +1,8 @@
 # Debian's compiler and linker flags, from dpkg-buildflags with every hardening feature
 # (fortified functions, the strong stack protector, read-only relocations bound at start-up),
-# less the optimisation and debugging flags, which stay the build type's.
+# less the optimisation and debugging flags, which stay the build type's. A sanitizer build
+# leaves fortification out: the sanitizers check the same calls themselves, and fortified
+# calls can slip past their checks.
 option(KEST_DEBIAN_FLAGS "Build with the flags of dpkg-buildflags (hardening=+all)" ON)
 find_program(KEST_DPKG_BUILDFLAGS dpkg-buildflags)
 if(KEST_DEBIAN_FLAGS AND NOT KEST_DPKG_BUILDFLAGS)
@@ -14,6 +16,9 @@ elseif(KEST_DEBIAN_FLAGS)
       OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     list(FILTER flags EXCLUDE REGEX "^-(O.*|g.*)$")
+    if(KEST_SANITIZE)
+      list(FILTER flags EXCLUDE REGEX "^-D_FORTIFY_SOURCE=")
+    endif()
     if(kind STREQUAL "LDFLAGS")
       add_link_options(${flags})
     else()
