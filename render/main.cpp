@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "render/OutputFile.h"
 #include "render/PlotPicture.h"
 #include "render/Render.h"
 #include "render/RenderOptions.h"
 
 int main(int argc, char** argv) {
+  OutputFile::KeepStandardStreams();
   RenderOptions options;
   try {
     options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
