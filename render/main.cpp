@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "render/OutputFile.h"
-#include "render/PlotPicture.h"
+#include "render/PictureModule.h"
 #include "render/Render.h"
 #include "render/RenderOptions.h"
 
@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
     std::cout << "kest-render " << KEST_VERSION << "\n";
     return 0;
   }
-  return RunRender(options, DrawPlotPicture, std::cerr);
+  return RunRender(options, DrawWithPictureModule, std::cerr);
 }
