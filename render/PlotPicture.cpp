@@ -82,6 +82,9 @@ std::string DrawPlotPicture(const SettingsValues& values, PlotKind plot, int wid
   view->OnInitialUpdate();
   AcceptSettings(*view, values);
   const int height = width * 300 / 640;
+  // Nothing goes to the screen: the surface is the only copy of the picture, and Qt keeps no
+  // backing store of the window's size beside it.
+  view->m_hWnd->setUpdatesEnabled(false);
   view->m_hWnd->show();
   if (!SizeClientArea(view, QSize(width, std::max(height, kMinClientHeight)))) {
     view->DestroyWindow();
