@@ -32,6 +32,13 @@ std::optional<std::int64_t> WholeNumber(const std::string& text) {
   return v;
 }
 
+// Whole blocks, the last one whole too; beyond the most blocks, one more than those.
+std::int64_t BlocksOfSeconds(double seconds) {
+  const double blocks = std::ceil(seconds * 44100.0 / kBlockSamples);
+  return blocks > static_cast<double>(kMaxWavBlocks) ? kMaxWavBlocks + 1
+                                                     : static_cast<std::int64_t>(blocks);
+}
+
 std::int64_t BlocksOf(const Given& given) {
   const std::string max = std::to_string(kMaxWavBlocks);
   if (given.blocks) {
@@ -43,13 +50,11 @@ std::int64_t BlocksOf(const Given& given) {
     return *n;
   }
   const std::optional<double> seconds = ParseDouble(*given.seconds);
-  const double blocks = seconds ? std::ceil(*seconds * 44100.0 / kBlockSamples) : -1.0;
-  if (!seconds || *seconds < 0.0 || blocks > static_cast<double>(kMaxWavBlocks)) {
+  if (!seconds || *seconds < 0.0 || BlocksOfSeconds(*seconds) > kMaxWavBlocks) {
     throw UsageError("--seconds " + *given.seconds + ": a number of seconds from 0 to " +
-                     std::to_string(kMaxWavBlocks * kBlockSamples / 44100) +
-                     " (a WAV file holds no more)");
+                     FormatDouble(MaxWavSeconds()) + " (a WAV file holds no more)");
   }
-  return static_cast<std::int64_t>(blocks);
+  return BlocksOfSeconds(*seconds);
 }
 
 PlotKind PlotOf(const std::string& name) {
@@ -100,6 +105,12 @@ void CheckDistinct(const std::vector<std::string>& outputs) {
 }
 
 }  // namespace
+
+double MaxWavSeconds() {
+  double seconds = static_cast<double>(kMaxWavBlocks * kBlockSamples) / 44100.0;
+  while (BlocksOfSeconds(seconds) > kMaxWavBlocks) seconds = std::nextafter(seconds, 0.0);
+  return seconds;
+}
 
 std::vector<std::string> RenderOptions::Outputs() const {
   std::vector<std::string> outputs;

@@ -137,6 +137,30 @@ TEST_F(RenderCliTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.out, "kest-render " KEST_VERSION "\n");
 }
 
+TEST_F(RenderCliTest, SecondsAreWrittenAsWholeBlocksRoundedUp) {
+  const struct {
+    const char* seconds;
+    int samples;
+  } cases[] = {{"2", 23 * 4000}, {"0.001", 4000}, {"0", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const RenderRun run = RunKestRender({"--wav", Out("s.wav"), "--seconds", c.seconds});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray wav = ReadBytes(Out("s.wav"));
+    EXPECT_EQ(wav.size(), 44 + 2 * c.samples);
+    EXPECT_EQ(WavSamples(wav).size(), static_cast<std::size_t>(c.samples));
+  }
+}
+
+TEST_F(RenderCliTest, LinksNoQtOfItsOwn) {
+  QProcess ldd;
+  ldd.start("ldd", {KEST_RENDER_BINARY});
+  ASSERT_TRUE(ldd.waitForFinished(10000));
+  const QByteArray libraries = ldd.readAllStandardOutput();
+  ASSERT_TRUE(libraries.contains("libc.so")) << libraries.toStdString();
+  EXPECT_FALSE(libraries.contains("libQt")) << libraries.toStdString();
+}
+
 TEST_F(RenderCliTest, AnOutputThatCannotBeWrittenIsReportedAndNoOutputIsLeft) {
   WriteBytes(Out("r.csv"), "an older table\n");
   const RenderRun run =
