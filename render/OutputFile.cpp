@@ -34,11 +34,10 @@ OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {
     return;
   }
   if (m_path.empty()) throw OutputError("\"\"", "an empty file name");
-  std::string target;
-  if (const int error = ResolveLinks(m_path, &target)) Fail("cannot write", error);
+  // The kernel follows the links here: /dev/stdout leads through /proc to a pipe or a terminal.
   struct stat st {};
-  if (stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
-    m_fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (stat(m_path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+    m_fd = open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
     if (m_fd < 0) Fail("cannot open", errno);
     return;
   }

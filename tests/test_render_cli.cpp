@@ -213,6 +213,10 @@ TEST_F(RenderCliTest, StandardInputAndOutputCarryTheSameBytesAsFiles) {
     ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
     EXPECT_EQ(piped.out, ReadBytes(Out("f")));
     EXPECT_TRUE(piped.err.isEmpty()) << piped.err.toStdString();
+    // The pipe by its device name too: written in place, not replaced.
+    const RenderRun device = RunKestRender(QStringList{"-", option, "/dev/stdout"} + extra, ini);
+    ASSERT_EQ(device.exitCode, 0) << device.err.toStdString();
+    EXPECT_EQ(device.out, piped.out);
   }
 }
 
