@@ -78,6 +78,11 @@ void OutputFile::Flush() {
 void OutputFile::Finish() {
   Flush();
   if (IsInPlace()) return;
+  if (const int error = m_file.Sync()) Fail("cannot write", error);
+}
+
+void OutputFile::Prepare() {
+  if (IsInPlace()) return;
   if (const int error = m_file.Prepare()) Fail("cannot write", error);
 }
 

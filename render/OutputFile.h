@@ -38,10 +38,13 @@ class OutputFile {
 
   // Throws OutputError.
   void Write(std::string_view bytes);
-  // Writes out what is buffered; a file is synced, its target still untouched. Throws
-  // OutputError, and nothing of the file is left then.
+  // Writes out what is buffered; a file is synced, still without a name. Throws OutputError,
+  // and nothing of the file is left then.
   void Finish();
-  // A finished file takes the place of the old one. Throws OutputError.
+  // A finished file gets its temporary name beside its target, for a Commit at once after.
+  // Throws OutputError, and nothing of the file is left then.
+  void Prepare();
+  // A prepared file takes the place of the old one. Throws OutputError.
   void Commit();
 
  private:

@@ -156,7 +156,8 @@ int RunRender(const RenderOptions& options, const PictureMaker& makePicture, std
     std::vector<std::unique_ptr<OutputFile>> files;
     for (const Output& o : outputs) files.push_back(std::make_unique<OutputFile>(o.path));
     // Standard output and devices last, since what went there cannot be taken back: every file
-    // is complete and synced before, and renamed into place only after.
+    // is complete and synced before, and named and renamed into place only after, all at once,
+    // so that a run ended while it writes leaves no name behind.
     std::vector<std::size_t> order(outputs.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_partition(order.begin(), order.end(),
@@ -171,6 +172,7 @@ int RunRender(const RenderOptions& options, const PictureMaker& makePicture, std
       }
       files[i]->Finish();
     }
+    for (const auto& file : files) file->Prepare();
     for (const auto& file : files) file->Commit();
   } catch (const OutputError& e) {
     err << "kest-render: " << e.what() << "\n";

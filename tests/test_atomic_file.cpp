@@ -232,9 +232,22 @@ TEST_P(AtomicFileTest, ContentNotCommittedLeavesTheOldFileAndNothingElse) {
     AtomicFile file;
     ASSERT_EQ(file.Open(In("kept"), Anonymous()), 0);
     ASSERT_EQ(file.Write("new", 3), 0);
+    ASSERT_EQ(file.Sync(), 0);
+    if (Anonymous()) {
+      EXPECT_EQ(Names(), std::set<std::string>{"kept"}) << "synced, still without a name";
+    }
     ASSERT_EQ(file.Prepare(), 0);
     EXPECT_EQ(Read(In("kept")), "the old content") << "prepared, not yet in place";
   }
+  EXPECT_EQ(Read(In("kept")), "the old content");
+  EXPECT_EQ(Names(), std::set<std::string>{"kept"});
+
+  // Bytes after the sync would be lost: the file fails instead.
+  AtomicFile late;
+  ASSERT_EQ(late.Open(In("kept"), Anonymous()), 0);
+  ASSERT_EQ(late.Sync(), 0);
+  EXPECT_EQ(late.Write("late", 4), EBADF);
+  EXPECT_EQ(late.Commit(), EBADF);
   EXPECT_EQ(Read(In("kept")), "the old content");
   EXPECT_EQ(Names(), std::set<std::string>{"kept"});
 }

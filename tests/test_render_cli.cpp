@@ -14,6 +14,7 @@
 #include <QTest>
 #include <csignal>
 #include <cstring>
+#include <functional>
 
 #include "tests/support/RenderProcess.h"
 
@@ -243,30 +244,46 @@ TEST_F(RenderCliTest, RunsWithoutADisplayASoundServerOrAHome) {
 }
 
 TEST_F(RenderCliTest, ARenderEndedBySignalLeavesNoFile) {
-  for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
-    SCOPED_TRACE(strsignal(signal));
-    QProcess process;
-    process.start(QStringLiteral(KEST_RENDER_BINARY),
-                  {"--wav", Out("long.wav"), "--blocks", "500000"});
-    ASSERT_TRUE(process.waitForStarted());
-    // Ended while it writes: once a file that it has open in the output folder holds samples.
-    const std::string out = m_dir.filePath("out").toStdString() + "/";
-    const auto writing = [&] {
-      for (int fd = 3; fd < 64; ++fd) {
-        const std::string link =
-            "/proc/" + std::to_string(process.processId()) + "/fd/" + std::to_string(fd);
-        char target[4096];
-        const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
-        struct stat st {};
-        if (n > 0 && std::string(target, n).starts_with(out) && ::stat(link.c_str(), &st) == 0 &&
-            st.st_size > 1 << 20) {
-          return true;
-        }
+  const std::string out = m_dir.filePath("out").toStdString() + "/";
+  // Whether a file that the process has open in the output folder holds more than a megabyte.
+  const auto writingAFile = [&out](const QProcess& process) {
+    for (int fd = 3; fd < 64; ++fd) {
+      const std::string link =
+          "/proc/" + std::to_string(process.processId()) + "/fd/" + std::to_string(fd);
+      char target[4096];
+      const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+      struct stat st {};
+      if (n > 0 && std::string(target, n).starts_with(out) && ::stat(link.c_str(), &st) == 0 &&
+          st.st_size > 1 << 20) {
+        return true;
       }
-      return false;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(writing, 10000));
-    ::kill(static_cast<pid_t>(process.processId()), signal);
+    }
+    return false;
+  };
+  // Once a megabyte of sound has come through standard output, the table being written before.
+  const auto writingStandardOutput = [](QProcess& process) {
+    process.waitForReadyRead(100);
+    return process.bytesAvailable() > 1 << 20;
+  };
+  const struct {
+    int signal;
+    QStringList args;
+    std::function<bool(QProcess&)> writing;
+  } cases[] = {
+      {SIGINT, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile},
+      {SIGTERM, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile},
+      {SIGKILL, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile},
+      {SIGKILL,
+       {"--response", Out("r.csv"), "--wav", "-", "--blocks", "500000"},
+       writingStandardOutput},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal) + (" " + c.args.join(' ').toStdString()));
+    QProcess process;
+    process.start(QStringLiteral(KEST_RENDER_BINARY), c.args);
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.writing(process); }, 10000));
+    ::kill(static_cast<pid_t>(process.processId()), c.signal);
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "ended by the signal";
     EXPECT_EQ(Written(), QStringList());

@@ -108,7 +108,6 @@ AtomicFile::~AtomicFile() { Abort(); }
 int AtomicFile::Open(const std::string& path, bool bAnonymous) {
   Abort();
   m_nError = 0;
-  m_bPrepared = false;
   if (path.empty()) return ENOENT;
   if (const int error = ResolveLinks(path, &m_target)) return error;
   if (m_target.back() == '/') return EISDIR;
@@ -154,7 +153,7 @@ int AtomicFile::Open(const std::string& path, bool bAnonymous) {
 
 int AtomicFile::Write(const void* data, std::size_t nBytes) {
   if (m_nError != 0) return m_nError;
-  if (m_fd < 0 || m_bPrepared) return m_nError = EBADF;
+  if (m_fd < 0 || m_bSynced) return m_nError = EBADF;
   const char* p = static_cast<const char*>(data);
   while (nBytes > 0) {
     const ssize_t n = write(m_fd, p, nBytes);
@@ -166,11 +165,18 @@ int AtomicFile::Write(const void* data, std::size_t nBytes) {
   return 0;
 }
 
-int AtomicFile::Prepare() {
+int AtomicFile::Sync() {
   if (m_nError != 0) return Fail(m_nError);
   if (m_fd < 0) return EBADF;
-  if (m_bPrepared) return 0;
+  if (m_bSynced) return 0;
   if (fsync(m_fd) != 0) return Fail(errno);
+  m_bSynced = true;
+  return 0;
+}
+
+int AtomicFile::Prepare() {
+  if (const int error = Sync()) return error;
+  if (m_bPrepared) return 0;
   // A name of its own only now, and the rename follows at once: only a process killed between
   // the two leaves a file behind.
   const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
@@ -195,6 +201,7 @@ int AtomicFile::Commit() {
   if (rename(m_temp.c_str(), m_target.c_str()) != 0) return Fail(errno);
   m_temp.clear();
   FreeSlot(std::exchange(m_nSlot, -1));
+  m_bSynced = false;
   m_bPrepared = false;
   // The new name itself is only safe on disk once its folder is.
   const int dir = open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -210,6 +217,7 @@ void AtomicFile::Abort() {
   if (!m_temp.empty()) unlink(m_temp.c_str());
   m_temp.clear();
   FreeSlot(std::exchange(m_nSlot, -1));
+  m_bSynced = false;
   m_bPrepared = false;
 }
 

@@ -29,7 +29,10 @@ class AtomicFile {
   int Open(const std::string& path, bool bAnonymous = true);
   // Appends bytes. The first failure stays: it is the result of every later call.
   int Write(const void* data, std::size_t nBytes);
-  // Syncs the content and gives it its temporary name; the target is still untouched.
+  // Syncs the content, which stays anonymous; the target is still untouched.
+  int Sync();
+  // Syncs if need be and gives the content its temporary name, for a Commit that follows at
+  // once; the target is still untouched.
   int Prepare();
   // Prepares if need be, renames the new file over the target and syncs the folder. On a
   // failure before the rename nothing is left and the target is as it was.
@@ -45,6 +48,7 @@ class AtomicFile {
 
   int m_fd = -1;
   int m_nError = 0;  // the first failure since Open
+  bool m_bSynced = false;
   bool m_bPrepared = false;
   int m_nSlot = -1;  // the temporary name's place in the clean-up on signals
   std::string m_target;
