@@ -144,8 +144,11 @@ int AtomicFile::Open(const std::string& path, bool bAnonymous) {
   }
   if (exists) {
     // The owner first: a change of owner clears the set-id bits that the mode then restores.
-    if (fchown(m_fd, info.st_uid, info.st_gid) != 0)
-      fchown(m_fd, static_cast<uid_t>(-1), info.st_gid);
+    // Only root may give the file to another user; the group may be one the user is in.
+    if (fchown(m_fd, info.st_uid, info.st_gid) != 0 &&
+        fchown(m_fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+      // Neither is ours to give: the new file is the user's own, as any file they make.
+    }
     if (fchmod(m_fd, info.st_mode & 07777) != 0) return Fail(errno);
   }
   return 0;
