@@ -9,10 +9,11 @@
 #include <cstring>
 
 #include "platform/framework/resources/FrameworkStrings.h"
+#include "platform/framework/resources/SystemErrorText.h"
 
 namespace {
 
-std::string ErrorText(int nErrno) { return std::strerror(nErrno); }
+std::string ErrorText(int nErrno) { return AfxSystemErrorText(nErrno); }
 
 }  // namespace
 
