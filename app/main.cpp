@@ -1,10 +1,16 @@
 // The program's entry: the framework runs the one application object, theApp.
 #include <QGuiApplication>
 
+#include "platform/framework/AfxRes.h"
+#include "platform/framework/Resources.h"
 #include "platform/framework/WinApp.h"
+#include "platform/waveout/StreamNameEnvironment.h"
 
 int main(int argc, char** argv) {
   // The desktop matches the windows to the installed entry of this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(KEST_APP_ID));
+  // While this is the only thread: the environment names the sound streams.
+  const char* pszTitle = AfxFindString(AFX_IDS_APP_TITLE);
+  SetStreamNameEnvironment({pszTitle != nullptr ? pszTitle : "", "", KEST_APP_ID});
   return AfxWinMain(argc, argv);
 }

@@ -165,7 +165,8 @@ TEST_F(WaveOutTest, WrittenBlocksPlayInOrderAndComeBackDoneOneMessageEach) {
   }
   EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
   ASSERT_EQ(sinks.Count(), 1);
-  EXPECT_TRUE(sinks.Closed(0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sinks.Closed(0); }, kTimeoutMs))
+      << "the device's thread closes it";
   EXPECT_EQ(sinks.Samples(0), Joined({&a, &b, &c}));
 }
 
@@ -186,7 +187,7 @@ TEST_F(WaveOutTest, ResetReturnsEveryQueuedBlockAtOnceInOrder) {
   EXPECT_EQ(waveOutReset(hwo), MMSYSERR_NOERROR);
   EXPECT_EQ(a.header.dwFlags, WHDR_PREPARED | WHDR_DONE);
   EXPECT_EQ(b.header.dwFlags, WHDR_PREPARED | WHDR_DONE);
-  EXPECT_EQ(sinks.Drops(0), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sinks.Drops(0) == 1; }, kTimeoutMs));
   EXPECT_LT(sinks.Samples(0).size(), a.samples.size() + b.samples.size());
   ASSERT_TRUE(WaitForDone(2));
   const std::vector<std::pair<HWAVEOUT, WAVEHDR*>> expected = {{hwo, &a.header}, {hwo, &b.header}};
