@@ -3,7 +3,6 @@
 // the clock plays the blocks meanwhile, and a device that plays nothing is opened again
 // without keeping its thread busy, the stream going on from a block boundary in order.
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <QTest>
 #include <atomic>
@@ -74,12 +73,14 @@ class HangingSink : public MemoryWaveSink {
   Gate& m_gate;
 };
 
-// How a device that gets nowhere behaves until it is closed; after that it plays.
+// How a device that plays nothing while its recoveries succeed behaves until it is closed;
+// after that it plays.
 enum class Nowhere {
   // A dead connection: every write fails, the recovery succeeds, and nothing is held.
   RecoversAndPlaysNothing,
-  // A stopped server: it fills its buffer and never plays it.
-  TakesABufferAndStops,
+  // A dead connection whose recovery lets it take a buffer again: it fills its buffer, its
+  // wait reports an error, and the recovery drops what it held.
+  TakesABufferAndRecovers,
 };
 
 class NowhereSink : public MemoryWaveSink {
@@ -103,10 +104,10 @@ class NowhereSink : public MemoryWaveSink {
   }
   bool WaitForRoom(int nWakeFd, int nTimeoutMs) override {
     if (!m_bDead) return MemoryWaveSink::WaitForRoom(nWakeFd, nTimeoutMs);
+    // Its poll reports an error at once, and the recovery succeeds.
     ++m_nCalls;
-    // The dead connection's poll reports an error at once; the stopped server never wakes it.
-    pollfd wake{nWakeFd, POLLIN, 0};
-    poll(&wake, 1, m_how == Nowhere::RecoversAndPlaysNothing ? 0 : nTimeoutMs);
+    ++m_nRecoveries;
+    m_nHeld = 0;
     return true;
   }
   bool HasRoom(long nQueued) const override {
@@ -128,8 +129,8 @@ class StalledDeviceTest : public ::testing::Test {
   ~StalledDeviceTest() override { SetWaveBackendFactory(nullptr); }
   MMRESULT Open(HWAVEOUT* phwo) {
     const WAVEFORMATEX format = Mono16();
-    return waveOutOpen(phwo, WAVE_MAPPER, &format,
-                       reinterpret_cast<DWORD_PTR>(m_wnd.GetSafeHwnd()), 0, CALLBACK_WINDOW);
+    return waveOutOpen(phwo, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(m_wnd.GetSafeHwnd()),
+                       0, CALLBACK_WINDOW);
   }
   bool WaitForDone(std::size_t nCount) {
     return QTest::qWaitFor([&] { return m_wnd.done.size() >= nCount; }, kTimeoutMs);
@@ -208,9 +209,9 @@ TEST_F(StalledDeviceTest, CloseReturnsWhileTheFirstOpenHangs) {
 }
 
 TEST_F(StalledDeviceTest, DeviceThatPlaysNothingIsOpenedAgainWithoutKeepingItsThreadBusy) {
-  for (const Nowhere how : {Nowhere::RecoversAndPlaysNothing, Nowhere::TakesABufferAndStops}) {
+  for (const Nowhere how : {Nowhere::RecoversAndPlaysNothing, Nowhere::TakesABufferAndRecovers}) {
     const std::string name =
-        how == Nowhere::RecoversAndPlaysNothing ? "dead connection" : "stopped server";
+        how == Nowhere::RecoversAndPlaysNothing ? "nothing taken" : "a buffer taken each time";
     m_pTape = std::make_shared<MemoryWaveSink::Tape>();
     m_wnd.done.clear();
     std::atomic<long> nCalls{0};

@@ -101,7 +101,14 @@ bool AlsaWaveBackend::WaitForRoom(int nWakeFd, int nTimeoutMs) {
   const int nPcmFds = snd_pcm_poll_descriptors(m_pPcm, fds, kMaxPollFds);
   if (nPcmFds < 0) return Recover(nPcmFds);
   fds[nPcmFds] = pollfd{nWakeFd, POLLIN, 0};
-  if (poll(fds, static_cast<nfds_t>(nPcmFds + 1), nTimeoutMs) <= 0) return true;
+  const int nReady = poll(fds, static_cast<nfds_t>(nPcmFds + 1), nTimeoutMs);
+  if (nReady < 0) return true;
+  // A wait that times out asks the device how it is: a sound server's plugin reports a lost
+  // connection only when asked for its position.
+  if (nReady == 0) {
+    const snd_pcm_sframes_t nAvail = snd_pcm_avail(m_pPcm);
+    return nAvail >= 0 || Recover(static_cast<int>(nAvail));
+  }
   unsigned short revents = 0;
   const int nResult =
       snd_pcm_poll_descriptors_revents(m_pPcm, fds, static_cast<unsigned>(nPcmFds), &revents);

@@ -29,10 +29,13 @@ constexpr auto kShortestWait = std::chrono::milliseconds(5);
 constexpr auto kLongestWait = std::chrono::milliseconds(100);
 // Between two attempts to open a device that has gone away.
 constexpr auto kReopenInterval = std::chrono::milliseconds(250);
-// A device that has neither taken nor played a frame for this long while it had sound to
-// play is gone: a stopped server, or a dead connection whose recoveries succeed and play
-// nothing. Several times a sound server's buffer, so that a busy server is not taken for it.
+// A device that has played nothing for this long while it had sound to play, and has
+// recovered from an error meanwhile, is gone: a dead connection whose recoveries succeed and
+// play nothing. A device that merely waits, without errors, is a server that is busy or
+// stopped, and plays on when it goes on. Several times a sound server's buffer.
 constexpr auto kStallLimit = std::chrono::milliseconds(500);
+// The longest wait for room: a device that says nothing for this long is asked how it is.
+constexpr int kWaitLimitMs = 250;
 // A device whose rounds get nowhere twice in a row (its waits return at once) is left alone
 // this long before the next, so that it cannot keep the thread busy.
 constexpr auto kFruitlessPause = std::chrono::milliseconds(10);
@@ -129,6 +132,7 @@ void WaveDevice::Reset() {
     m_nLastConsumed = 0;
     m_bClockRunning = false;
     m_tLastProgress = Clock::now();
+    m_bRecoveredSinceProgress = false;
     m_nFruitless = 0;
     m_bDropRequested = m_bOpen;
     ++m_nGeneration;
@@ -211,6 +215,8 @@ void WaveDevice::OpenBackend() {
     m_bDeviceHasSound = false;
     m_tLastProgress = now;
     m_nLastConsumed = m_nStreamFrames;
+    m_nRecoveries = m_pBackend->Recoveries();
+    m_bRecoveredSinceProgress = false;
     m_nFruitless = 0;
   } else {
     m_tNextOpen = now + kReopenInterval;
@@ -229,7 +235,6 @@ void WaveDevice::Feed(Lock& lock) {
   const bool bAsk = m_nFed > 0 && m_bDeviceHasSound;
   const unsigned nGeneration = m_nGeneration;
   lock.unlock();
-  const unsigned long nRecoveries = m_pBackend->Recoveries();
   const long nTaken =
       bFeeding ? m_pBackend->Write(pData->data() + nOffset * m_nFrameBytes, nFrames) : 0;
   const bool bAsked = nTaken < 0 || bAsk || nTaken > 0;
@@ -239,8 +244,12 @@ void WaveDevice::Feed(Lock& lock) {
   } else if (bAsked) {
     nQueued = m_pBackend->Queued();
   }
-  const bool bRecovered = m_pBackend->Recoveries() != nRecoveries;
+  const unsigned long nRecoveries = m_pBackend->Recoveries();
   lock.lock();
+  // Recoveries since the last round, in its wait included: what the device held then was
+  // dropped, not played.
+  const bool bRecovered = nRecoveries != m_nRecoveries;
+  m_nRecoveries = nRecoveries;
   const Clock::time_point now = Clock::now();
   // What the device did for a stream that a reset has dropped since counts for nothing.
   const bool bReset = nGeneration != m_nGeneration;
@@ -256,9 +265,9 @@ void WaveDevice::Feed(Lock& lock) {
   const unsigned long long nConsumed =
       m_nStreamFrames - std::min<unsigned long long>(nQueued, m_nStreamFrames);
   FinishPlayed(nConsumed, now);
-  const bool bProgress = !bRecovered && (nTaken > 0 || (bAsked && nConsumed > m_nLastConsumed));
+  const bool bProgress = !bRecovered && bAsked && nConsumed > m_nLastConsumed;
   if (bAsked) m_nLastConsumed = nConsumed;
-  if (Stalled(bProgress, bFeeding || (bAsked && nQueued > 0), now)) {
+  if (Stalled(bProgress, bRecovered, bFeeding || (bAsked && nQueued > 0), now)) {
     LoseDevice();
     return;
   }
@@ -276,11 +285,10 @@ void WaveDevice::Feed(Lock& lock) {
   if (bMore && !bFull && m_pBackend->HasRoom(nQueued)) return;
   // The device wakes the thread when it has room: while there is more to feed, and while it
   // holds sound enough that a block written meanwhile can wait for that. What has played comes
-  // back when it wakes, and a device that has stalled is found so when the wait times out.
+  // back when it wakes.
   if (bMore || (m_nFed > 0 && m_bDeviceHasSound && !m_pBackend->HasRoom(nQueued))) {
-    const int nTimeoutMs = std::max(MillisecondsUntil(m_tLastProgress + kStallLimit), 1);
     lock.unlock();
-    const bool bAlive = m_pBackend->WaitForRoom(m_nDeviceWakeFd, nTimeoutMs);
+    const bool bAlive = m_pBackend->WaitForRoom(m_nDeviceWakeFd, kWaitLimitMs);
     Drain(m_nDeviceWakeFd);
     lock.lock();
     if (!bAlive) LoseDevice();
@@ -291,14 +299,16 @@ void WaveDevice::Feed(Lock& lock) {
   }
 }
 
-bool WaveDevice::Stalled(bool bProgress, bool bWaiting, Clock::time_point now) {
+bool WaveDevice::Stalled(bool bProgress, bool bRecovered, bool bWaiting, Clock::time_point now) {
   if (bProgress || !bWaiting) {
     m_tLastProgress = now;
+    m_bRecoveredSinceProgress = false;
     m_nFruitless = 0;
     return false;
   }
   ++m_nFruitless;
-  return now - m_tLastProgress > kStallLimit;
+  m_bRecoveredSinceProgress = m_bRecoveredSinceProgress || bRecovered;
+  return m_bRecoveredSinceProgress && now - m_tLastProgress > kStallLimit;
 }
 
 void WaveDevice::PlayWithoutDevice(Lock& lock) {
@@ -327,6 +337,7 @@ void WaveDevice::DropDevice(Lock& lock) {
   lock.lock();
   m_bDeviceHasSound = false;
   m_tLastProgress = Clock::now();
+  m_bRecoveredSinceProgress = false;
   m_nFruitless = 0;
 }
 

@@ -4,7 +4,7 @@
 // from the stream's start on the monotonic clock. Opening and closing the backend, which can
 // wait on a sound server for as long as it likes, happen on a thread of their own, so that
 // the device thread keeps the clock going. A device that goes away, or plays nothing for
-// half a second while it has sound, is opened again, at once and then every 250 ms
+// half a second while it recovers from errors, is opened again, at once and then every 250 ms
 // while that fails; meanwhile the clock plays the blocks. Finished blocks go back to the
 // thread that opened the device, which alone touches the headers: it sets WHDR_DONE and posts
 // MM_WOM_DONE. Nothing that thread calls waits for the backend.
@@ -75,9 +75,9 @@ class WaveDevice : public std::enable_shared_from_this<WaveDevice> {
   void StartOpening(Lock& lock);
   // One round with an open backend: feed what fits, hand back what has played, then sleep.
   void Feed(Lock& lock);
-  // Whether the device has played nothing for too long while it had sound to play; counts
-  // the rounds that got nowhere.
-  bool Stalled(bool bProgress, bool bWaiting, Clock::time_point now);
+  // Whether the device has played nothing for too long, recovering meanwhile, while it had
+  // sound to play; counts the rounds that got nowhere.
+  bool Stalled(bool bProgress, bool bRecovered, bool bWaiting, Clock::time_point now);
   // One round without a device: start opening it when it is time, let the clock play, sleep.
   void PlayWithoutDevice(Lock& lock);
   void DropDevice(Lock& lock);
@@ -120,8 +120,10 @@ class WaveDevice : public std::enable_shared_from_this<WaveDevice> {
   bool m_bDropRequested = false;           // a reset asks the open backend to drop its sound
   unsigned m_nGeneration = 0;              // counts resets: a round begun before one is void
   Clock::time_point m_tNextOpen;           // when to try opening it again, while it is not
-  Clock::time_point m_tLastProgress;       // when the open device last took or played sound
-  unsigned long long m_nLastConsumed = 0;  // how far it had consumed then
+  Clock::time_point m_tLastProgress;       // when the open device last played sound
+  unsigned long long m_nLastConsumed = 0;  // how far it had consumed at the last look
+  unsigned long m_nRecoveries = 0;         // its recoveries at the last look
+  bool m_bRecoveredSinceProgress = false;
   int m_nFruitless = 0;                    // rounds in a row that got nowhere
   bool m_bClockRunning = false;            // the stream has started since open or the last reset
   Clock::time_point m_tStart;              // when it started

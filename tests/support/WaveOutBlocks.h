@@ -25,7 +25,6 @@ class CompletionWnd : public CWnd {
   DECLARE_MESSAGE_MAP()
 };
 
-
 inline WAVEFORMATEX Mono16() { return WAVEFORMATEX{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0}; }
 
 // A block of samples with its header; the samples count up from a start value.
@@ -43,7 +42,9 @@ struct Block {
 inline MMRESULT Prepare(HWAVEOUT hwo, Block& b) {
   return waveOutPrepareHeader(hwo, &b.header, sizeof(WAVEHDR));
 }
-inline MMRESULT Write(HWAVEOUT hwo, Block& b) { return waveOutWrite(hwo, &b.header, sizeof(WAVEHDR)); }
+inline MMRESULT Write(HWAVEOUT hwo, Block& b) {
+  return waveOutWrite(hwo, &b.header, sizeof(WAVEHDR));
+}
 inline MMRESULT Unprepare(HWAVEOUT hwo, Block& b) {
   return waveOutUnprepareHeader(hwo, &b.header, sizeof(WAVEHDR));
 }
