@@ -1,7 +1,7 @@
 // CAboutDlg: the about box, the program's name, version and legal notice under its icon.
 #pragma once
 
-#include "platform/framework/Dialog.h"
+#include "platform/framework/dialogs/Dialog.h"
 
 class CAboutDlg : public CDialog {
  public:

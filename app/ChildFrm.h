@@ -1,7 +1,7 @@
 // CChildFrame: the frame of one document window.
 #pragma once
 
-#include "platform/framework/MDIFrameWnd.h"
+#include "platform/framework/frames/MDIFrameWnd.h"
 
 class CChildFrame : public CMDIChildWnd {
   DECLARE_DYNCREATE(CChildFrame)

@@ -5,7 +5,7 @@
 #include "app/ChildFrm.h"
 #include "app/KestDoc.h"
 #include "app/MainFrm.h"
-#include "platform/framework/DocTemplate.h"
+#include "platform/framework/docview/DocTemplate.h"
 #include "res/resource.h"
 #include "view/KestView.h"
 

@@ -2,7 +2,7 @@
 // frame and carries out the command line.
 #pragma once
 
-#include "platform/framework/WinApp.h"
+#include "platform/framework/app/WinApp.h"
 
 class CKestApp : public CWinApp {
  public:

@@ -2,7 +2,7 @@
 // are empty and opened files give the defaults.
 #pragma once
 
-#include "platform/framework/Document.h"
+#include "platform/framework/docview/Document.h"
 
 class CKestDoc : public CDocument {
   DECLARE_DYNCREATE(CKestDoc)

@@ -1,8 +1,8 @@
 // CMainFrame: the MDI main frame with its status bar and toolbar.
 #pragma once
 
-#include "platform/framework/ControlBar.h"
-#include "platform/framework/MDIFrameWnd.h"
+#include "platform/framework/bars/ControlBar.h"
+#include "platform/framework/frames/MDIFrameWnd.h"
 
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)

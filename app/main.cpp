@@ -1,9 +1,9 @@
 // The program's entry: the framework runs the one application object, theApp.
 #include <QGuiApplication>
 
-#include "platform/framework/AfxRes.h"
-#include "platform/framework/Resources.h"
-#include "platform/framework/WinApp.h"
+#include "platform/framework/app/WinApp.h"
+#include "platform/framework/resources/AfxRes.h"
+#include "platform/framework/resources/Resources.h"
 #include "platform/waveout/StreamNameEnvironment.h"
 
 int main(int argc, char** argv) {

@@ -9,9 +9,9 @@
 
 #include "app/KestApp.h"
 #include "bench/support/BenchApp.h"
-#include "platform/framework/ClientDC.h"
-#include "platform/framework/FrameWnd.h"
-#include "platform/framework/MDIFrameWnd.h"
+#include "platform/framework/frames/FrameWnd.h"
+#include "platform/framework/frames/MDIFrameWnd.h"
+#include "platform/framework/window/ClientDC.h"
 #include "view/KestCanvas.h"
 #include "view/KestView.h"
 

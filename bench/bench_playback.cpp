@@ -16,7 +16,7 @@
 
 #include "app/KestApp.h"
 #include "bench/support/BenchApp.h"
-#include "platform/framework/MDIFrameWnd.h"
+#include "platform/framework/frames/MDIFrameWnd.h"
 #include "platform/waveout/WaveBackend.h"
 #include "res/resource.h"
 #include "tests/support/ReferenceStream.h"

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/framework/PixelIcon.h"
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/PixelIcon.h"
+#include "platform/framework/resources/Resources.h"
 #include "res/resource.h"
 
 namespace {

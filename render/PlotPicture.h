@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plots/PlotCanvas.h"
+#include "plots/PlotKind.h"
 #include "settings/SettingsValues.h"
 
 // The PNG bytes of the surface's top W x W*300/640 pixels, at one device pixel per pixel;

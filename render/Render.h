@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "plots/PlotCanvas.h"
+#include "plots/PlotKind.h"
 #include "render/RenderOptions.h"
 #include "settings/SettingsValues.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plots/PlotCanvas.h"
+#include "plots/PlotKind.h"
 
 // The narrowest and widest pictures: below 3 pixels the canvas is 0 pixels high, and the
 // widest, 8192 x 3840, keeps the memory for drawing it within half a gigabyte.

@@ -1,5 +1,5 @@
 // The accelerator table IDR_MAINFRAME, used by the main frame and by every child window.
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 #include "res/resource.h"
 
 const AccelResource* AfxFindAccelerators(UINT id) {

@@ -1,6 +1,6 @@
 // Dialog templates: the about box IDD_ABOUTBOX and the settings dialog IDD_SETTINGS.
 // Positions and sizes are in dialog units; controls are in template order, the tab order.
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 #include "res/LegalNotice.h"
 #include "res/resource.h"
 

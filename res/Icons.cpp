@@ -1,6 +1,6 @@
 // The two icon groups: IDR_MAINFRAME (32 x 32 and 16 x 16), a resonance peak over a grid, and
 // IDR_KESTTYPE (32 x 32), the same curve on a page.
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The two menus: IDR_MAINFRAME while no document window is open, IDR_KESTTYPE while one is
 // active, with the six simulation commands directly on its menu bar.
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 #include "res/resource.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 #include "res/resource.h"
 
 namespace {

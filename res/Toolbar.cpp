@@ -1,5 +1,5 @@
 // The toolbar IDR_MAINFRAME: eight 16 x 15 images side by side in one 16-colour bitmap.
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 #include "res/resource.h"
 
 namespace {

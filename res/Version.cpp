@@ -1,5 +1,5 @@
 // The version block: version 1.0.0.1, an application, strings in Japanese (0411, Unicode).
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 #include "res/LegalNotice.h"
 
 const VersionResource& AfxVersionResource() {

@@ -1,7 +1,7 @@
 // Resource ids of the application: dialogs, menus, icons, toolbar, commands and controls.
 #pragma once
 
-#include "platform/framework/AfxRes.h"
+#include "platform/framework/resources/AfxRes.h"
 
 #define IDD_ABOUTBOX 100
 #define IDR_MAINFRAME 128

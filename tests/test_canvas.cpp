@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "app/MainFrm.h"
-#include "platform/framework/AfxRes.h"
-#include "platform/framework/Array.h"
-#include "platform/framework/ClientDC.h"
-#include "platform/framework/FrameWnd.h"
+#include "platform/framework/docview/Array.h"
+#include "platform/framework/frames/FrameWnd.h"
+#include "platform/framework/resources/AfxRes.h"
+#include "platform/framework/window/ClientDC.h"
 #include "platform/gdi/WindowSurface.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/CanvasPicture.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framework/ClientDC.h"
+#include "platform/framework/window/ClientDC.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/WindowSurface.h"

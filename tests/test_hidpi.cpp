@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/MainFrm.h"
-#include "platform/framework/AfxRes.h"
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/AfxRes.h"
+#include "platform/framework/resources/Resources.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"

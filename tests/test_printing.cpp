@@ -15,10 +15,10 @@
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 
-#include "platform/framework/AfxRes.h"
-#include "platform/framework/FrameWnd.h"
-#include "platform/framework/PrintPreview.h"
-#include "platform/framework/WinApp.h"
+#include "platform/framework/app/WinApp.h"
+#include "platform/framework/frames/FrameWnd.h"
+#include "platform/framework/printing/PrintPreview.h"
+#include "platform/framework/resources/AfxRes.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/CanvasPicture.h"
 #include "tests/support/ModalDriver.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 #include "res/resource.h"
 
 namespace {

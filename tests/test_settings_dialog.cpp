@@ -7,13 +7,13 @@
 #include <limits>
 
 #include "platform/base/NumberText.h"
-#include "platform/framework/Wnd.h"
+#include "platform/framework/window/Wnd.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
-#include "settings/SettingsDlg.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "view/KestView.h"
+#include "view/SettingsDlg.h"
 
 namespace {
 

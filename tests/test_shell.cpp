@@ -18,9 +18,9 @@
 #include <set>
 
 #include "app/MainFrm.h"
-#include "platform/framework/Accelerators.h"
-#include "platform/framework/Document.h"
-#include "platform/framework/MenuBar.h"
+#include "platform/framework/docview/Document.h"
+#include "platform/framework/menus/Accelerators.h"
+#include "platform/framework/menus/MenuBar.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "view/KestView.h"

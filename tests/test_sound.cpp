@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/MainFrm.h"
-#include "platform/framework/MDIFrameWnd.h"
+#include "platform/framework/frames/MDIFrameWnd.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DialogDriver.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framework/Wnd.h"
+#include "platform/framework/window/Wnd.h"
 #include "platform/waveout/WaveBackend.h"
 #include "tests/support/WaveOutBlocks.h"
 #include "tests/support/WaveSinks.h"

@@ -12,8 +12,8 @@
 #include "engine/BlockSynthesis.h"
 #include "engine/Points.h"
 #include "platform/base/Geometry.h"
-#include "platform/framework/Array.h"
-#include "platform/framework/ScrollView.h"
+#include "platform/framework/docview/Array.h"
+#include "platform/framework/docview/ScrollView.h"
 #include "platform/waveout/WaveOut.h"
 #include "plots/Fft2048.h"
 

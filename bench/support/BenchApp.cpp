@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "app/KestApp.h"
-#include "platform/framework/QtSetup.h"
-#include "platform/framework/Wnd.h"
+#include "platform/framework/app/QtSetup.h"
+#include "platform/framework/window/Wnd.h"
 
 int RunBenchmarksInApp(int argc, char** argv, const std::function<bool()>& prepare) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/framework/Wnd.h"
 #include "platform/waveout/WaveThreads.h"
+#include "platform/windowing/PostMessage.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/framework/WinApp.h"
 #include "platform/waveout/WaveBackend.h"
 #include "platform/waveout/WaveDevice.h"
+#include "platform/windowing/ApplicationName.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ bool IsPlayablePcm(const WAVEFORMATEX& f) {
 // callback window) and the application's desktop entry.
 WaveStreamName StreamNameFor(HWND hwnd) {
   WaveStreamName name;
-  const CWinApp* pApp = AfxGetApp();
-  name.application = pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "";
+  name.application = AfxApplicationName();
   for (const QWidget* w = hwnd; w != nullptr && name.title.empty(); w = w->parentWidget()) {
     name.title = w->windowTitle().toStdString();
   }

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/framework/Resources.h"
+#include "platform/framework/resources/Resources.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/framework/DialogUnits.h"
+#include "platform/framework/dialogs/DialogUnits.h"
 #include "tests/support/TestServers.h"
 
 #define KEST_REQUIRE_E2E_DISPLAY()                                                               \

@@ -7,8 +7,8 @@
 
 #include "app/KestApp.h"
 #include "app/MainFrm.h"
-#include "platform/framework/FrameWnd.h"
-#include "platform/framework/MessageBox.h"
+#include "platform/framework/dialogs/MessageBox.h"
+#include "platform/framework/frames/FrameWnd.h"
 #include "view/KestView.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "platform/framework/ClientDC.h"
+#include "platform/framework/window/ClientDC.h"
 #include "view/KestCanvas.h"
 #include "view/KestView.h"
 

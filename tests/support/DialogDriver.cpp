@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "platform/framework/Wnd.h"
+#include "platform/framework/window/Wnd.h"
 #include "res/resource.h"
 #include "tests/support/ModalDriver.h"
 

@@ -4,7 +4,7 @@
 #include <QPrinter>
 #include <QProcess>
 
-#include "platform/framework/WinApp.h"
+#include "platform/framework/app/WinApp.h"
 
 QPrinter* UsePdfPrinter(const QString& file, QPageLayout::Orientation orientation) {
   QPrinter* printer = AfxGetApp()->Printer();

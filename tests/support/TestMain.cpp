@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "platform/framework/AfxRes.h"
-#include "platform/framework/MessageBox.h"
-#include "platform/framework/QtSetup.h"
-#include "platform/framework/Resources.h"
+#include "platform/framework/app/QtSetup.h"
+#include "platform/framework/dialogs/MessageBox.h"
+#include "platform/framework/resources/AfxRes.h"
+#include "platform/framework/resources/Resources.h"
 #include "platform/waveout/StreamNameEnvironment.h"
 #include "tests/support/AppFixture.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framework/Wnd.h"
+#include "platform/framework/window/Wnd.h"
 #include "platform/waveout/WaveOut.h"
 
 // A window that keeps the completions it receives.

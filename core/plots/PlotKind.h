@@ -1,0 +1,4 @@
+// The three pictures a window can show: the frequency response, the waveform, the spectrum.
+#pragma once
+
+enum class PlotKind { Response, Wave, Spectrum };

@@ -1,0 +1,262 @@
+// Menu-bar mnemonics and F10, handled ahead of Qt's shortcuts.
+#include "platform/framework/menus/MenuKeyboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// The underlined letter of a menu text ("ﾌｧｲﾙ(&F)" gives F), upper case; null if none.
+QChar MnemonicOf(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return text[i + 1].toUpper();
+  }
+  return {};
+}
+
+QChar LetterOf(const QKeyEvent* key) {
+  const int k = key->key();
+  if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) {
+    return QChar(k);
+  }
+  return {};
+}
+
+bool OnlyAlt(const QKeyEvent* key) {
+  return (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
+bool NoModifier(const QKeyEvent* key) {
+  return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+MenuKeyboard::MenuKeyboard(QMenuBar* pBar) : QObject(pBar), m_pBar(pBar) {
+  qApp->installEventFilter(this);
+}
+
+MenuKeyboard::~MenuKeyboard() {
+  if (qApp != nullptr) qApp->removeEventFilter(this);
+}
+
+std::vector<QAction*> MenuKeyboard::ItemsWithMnemonic(QChar c) const {
+  std::vector<QAction*> items;
+  for (QAction* action : m_pBar->actions()) {
+    if (action->isVisible() && !action->isSeparator() && MnemonicOf(action->text()) == c) {
+      items.push_back(action);
+    }
+  }
+  return items;
+}
+
+bool MenuKeyboard::MenuBarWindowIsActive() const {
+  if (QApplication::activeModalWidget() != nullptr) return false;
+  QWidget* active = QApplication::activeWindow();
+  QWidget* popup = QApplication::activePopupWidget();
+  return active == m_pBar->window() || (popup != nullptr && !m_cycle.empty());
+}
+
+QAction* MenuKeyboard::HighlightedBarCommand() const {
+  if (!m_menuMode || QApplication::activePopupWidget() != nullptr) return nullptr;
+  QAction* action = m_pBar->activeAction();
+  return action != nullptr && action->menu() == nullptr ? action : nullptr;
+}
+
+bool MenuKeyboard::IsBarCommandKey(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return NoModifier(key);
+    default:
+      return false;
+  }
+}
+
+bool MenuKeyboard::WantsKey(QKeyEvent* key) const {
+  const QChar letter = LetterOf(key);
+  if (!m_cycle.empty() && letter == m_cycleLetter && (NoModifier(key) || OnlyAlt(key))) {
+    return true;
+  }
+  if (HighlightedBarCommand() != nullptr) return IsBarCommandKey(key);
+  if (!m_cycle.empty()) return false;
+  if (key->key() == Qt::Key_F10 && NoModifier(key)) return !m_pBar->actions().isEmpty();
+  return !letter.isNull() && OnlyAlt(key) && !ItemsWithMnemonic(letter).empty();
+}
+
+bool MenuKeyboard::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // A key that a shortcut takes never arrives as a key press: Alt was not alone.
+      if (key->key() != Qt::Key_Alt) m_altAlone = false;
+      if (MenuBarWindowIsActive() && WantsKey(key)) {
+        // Keeps Qt's shortcuts (its own mnemonics among them) from taking the key.
+        key->accept();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // Alt pressed alone may be the start of Alt pressed and released alone.
+      m_altAlone = key->key() == Qt::Key_Alt && OnlyAlt(key) && !key->isAutoRepeat();
+      return MenuBarWindowIsActive() && OnKey(key);
+    }
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() != Qt::Key_Alt || !m_altAlone) return false;
+      m_altAlone = false;
+      if (!MenuBarWindowIsActive() || QApplication::activePopupWidget() != nullptr) return false;
+      EnterMenuBar();
+      return true;
+    }
+    case QEvent::Show:
+    case QEvent::Hide:
+      // A menu of the bar that drops down, by key or by mouse, puts the bar in menu mode; one
+      // that closes with nothing left highlighted (an item chosen, a click elsewhere) ends it.
+      if (auto* menu = qobject_cast<QMenu*>(watched);
+          menu != nullptr && m_pBar->actions().contains(menu->menuAction())) {
+        if (event->type() == QEvent::Show) {
+          m_menuMode = true;
+        } else {
+          QTimer::singleShot(0, this, [this] {
+            if (m_pBar->activeAction() == nullptr) m_menuMode = false;
+          });
+        }
+      }
+      return false;
+    case QEvent::MouseButtonPress:
+      m_altAlone = false;
+      // A click elsewhere than on the bar and its menus leaves the bar.
+      if (watched != m_pBar && qobject_cast<QMenu*>(watched) == nullptr) {
+        if (HighlightedBarCommand() != nullptr) m_pBar->setActiveAction(nullptr);
+        m_menuMode = false;
+      }
+      EndCycle();
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool MenuKeyboard::OnKey(QKeyEvent* key) {
+  const QChar letter = LetterOf(key);
+  if (!m_cycle.empty() && letter == m_cycleLetter && (NoModifier(key) || OnlyAlt(key))) {
+    // An open menu with an item of that letter takes the letter itself.
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* item : popup->actions()) {
+        if (item->isEnabled() && MnemonicOf(item->text()) == letter) {
+          EndCycle();
+          return false;
+        }
+      }
+    }
+    m_cycleIndex = (m_cycleIndex + 1) % m_cycle.size();
+    Select(m_cycle[m_cycleIndex]);
+    return true;
+  }
+  if (QAction* command = HighlightedBarCommand()) {
+    if (IsBarCommandKey(key)) {
+      // A command on the bar, as any menu item: Enter chooses it, the arrows across go on
+      // to the next item, nothing drops down from it, Escape leaves the bar.
+      EndCycle();
+      const int k = key->key();
+      if (k == Qt::Key_Return || k == Qt::Key_Enter) Choose(command);
+      if (k == Qt::Key_Left || k == Qt::Key_Right) {
+        Select(Neighbour(command, k == Qt::Key_Right ? 1 : -1));
+      }
+      if (k == Qt::Key_Escape) LeaveMenuBar();
+      return true;
+    }
+    // Any other key leaves the bar and counts as it would without it.
+    EndCycle();
+    LeaveMenuBar();
+  }
+  if (!m_cycle.empty()) {
+    const bool escape = key->key() == Qt::Key_Escape;
+    EndCycle();
+    return escape && QApplication::activePopupWidget() == nullptr;
+  }
+  if (key->key() == Qt::Key_F10 && NoModifier(key) && !m_pBar->actions().isEmpty()) {
+    EnterMenuBar();
+    return true;
+  }
+  if (letter.isNull() || !OnlyAlt(key)) return false;
+  const std::vector<QAction*> items = ItemsWithMnemonic(letter);
+  if (items.empty()) return false;
+  if (items.size() == 1) {
+    Choose(items.front());
+    return true;
+  }
+  m_cycleLetter = letter;
+  m_cycle.assign(items.begin(), items.end());
+  m_cycleIndex = 0;
+  Select(items.front());
+  return true;
+}
+
+QAction* MenuKeyboard::Neighbour(QAction* action, int direction) const {
+  std::vector<QAction*> items;
+  for (QAction* a : m_pBar->actions()) {
+    if (a->isVisible() && !a->isSeparator()) items.push_back(a);
+  }
+  const auto at = std::find(items.begin(), items.end(), action);
+  if (at == items.end()) return action;
+  const auto n = static_cast<std::ptrdiff_t>(items.size());
+  return items[static_cast<std::size_t>(((at - items.begin()) + direction + n) % n)];
+}
+
+void MenuKeyboard::LeaveMenuBar() {
+  m_menuMode = false;
+  m_pBar->setActiveAction(nullptr);
+}
+
+void MenuKeyboard::EnterMenuBar() {
+  // The first menu drops down; the arrows go on from there as in any open menu.
+  if (!m_pBar->actions().isEmpty()) Select(m_pBar->actions().front());
+}
+
+void MenuKeyboard::Select(QAction* action) {
+  if (action == nullptr) return;
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  // A menu drops down; a command on the bar is only highlighted until Enter.
+  m_menuMode = true;
+  m_pBar->setActiveAction(action);
+}
+
+void MenuKeyboard::Choose(QAction* action) {
+  if (action == nullptr) return;
+  if (action->menu() != nullptr) {
+    Select(action);
+  } else {
+    LeaveMenuBar();
+    if (action->isEnabled()) action->trigger();
+  }
+}
+
+void MenuKeyboard::EndCycle() {
+  if (m_cycle.empty()) return;
+  QAction* current = m_cycle[m_cycleIndex];
+  m_cycle.clear();
+  m_cycleIndex = 0;
+  m_cycleLetter = QChar();
+  if (current != nullptr && current->menu() == nullptr && m_pBar->activeAction() == current) {
+    m_pBar->setActiveAction(nullptr);
+  }
+}

@@ -1,0 +1,17 @@
+// The grid and red centre line of the waveform and spectrum commands.
+#include "view/LinearPlotFrame.h"
+
+#include "view/KestCanvas.h"
+#include "view/KestView.h"
+
+LinearPlotFrame::LinearPlotFrame(CKestView* pView) : m_dc(pView) {
+  pView->CScrollView::OnPrepareDC(&m_dc, nullptr);
+  ApplyCanvasMapping(pView, &m_dc);
+  m_pOldPen = m_dc.SelectObject(&m_bluePen);
+  DrawLinearGrid(&m_dc);
+  m_dc.SelectObject(&m_redPen);
+  m_dc.MoveTo(20, 320);
+  m_dc.LineTo(740, 320);
+}
+
+LinearPlotFrame::~LinearPlotFrame() { m_dc.SelectObject(m_pOldPen); }

@@ -1,0 +1,28 @@
+// The spectrum command: the impulse response of the section cascade at 40960 samples per
+// second, 2048 samples through the FFT, and bins 0 to 1000 (0 to 20 kHz) in dB on the linear
+// grid, 0 dB on the centre line.
+#include "plots/SpectrumCurve.h"
+#include "view/KestView.h"
+#include "view/LinearPlotFrame.h"
+#include "view/PlotCanvas.h"
+
+void CKestView::OnFft() {
+  SimulateImpulseResponse(Points(), m_dFftRe, m_dFftIm);
+  ComputeFft();
+  DrawSpectrum();
+}
+
+void CKestView::DrawSpectrum() {
+  ShowEmptyPlot(this, PlotKind::Spectrum);
+  LinearPlotFrame frame(this);
+  GridPoint prev{};
+  for (int k = 0; k <= kSpectrumLastBin; ++k) {
+    const GridPoint p = SpectrumGridPoint(k, m_sSpectrumDb[k]);
+    if (k >= 1) DrawSpectrumSegment(prev.x, prev.y, p.x, p.y);
+    prev = p;
+  }
+}
+
+void CKestView::DrawSpectrumSegment(double x0, double y0, double x1, double y1) {
+  DrawPlotSegment(this, SegmentOrigin::Unscrolled, x0, y0, x1, y1);
+}
