@@ -206,6 +206,7 @@ TEST_F(FailingServerTest, NothingWaitsOnAStoppedServerAndTheStreamsGoOnWhenItCon
   took.start();
   Send(ID_STOP);
   EXPECT_LT(took.elapsed(), kFrozenMs) << "stop waited on the server";
+  RecordProperty("ms_stop", static_cast<int>(took.elapsed()));
   EXPECT_EQ(third->m_bPlaying, 0);
 
   took.restart();
@@ -213,12 +214,14 @@ TEST_F(FailingServerTest, NothingWaitsOnAStoppedServerAndTheStreamsGoOnWhenItCon
     if (ViewOf(child) == third) child->SendMessage(WM_CLOSE);
   }
   EXPECT_LT(took.elapsed(), kFrozenMs) << "closing a window waited on the server";
+  RecordProperty("ms_close", static_cast<int>(took.elapsed()));
   ASSERT_EQ(Children().size(), 2u);
 
   took.restart();
   Command(ID_FILE_NEW);
   CKestView* fourth = Play(kTones[3]);
   EXPECT_LT(took.elapsed(), kFrozenMs) << "run in a new window waited on the server";
+  RecordProperty("ms_run", static_cast<int>(took.elapsed()));
   // Without a server the blocks come back at the clock's pace.
   const double dPhase = fourth->m_dPhase;
   EXPECT_TRUE(QTest::qWaitFor([&] { return fourth->m_dPhase != dPhase; }, 5000))
@@ -240,6 +243,7 @@ TEST_F(FailingServerTest, NothingWaitsOnAStoppedServerAndTheStreamsGoOnWhenItCon
   took.restart();
   Command(ID_APP_EXIT);
   EXPECT_LT(took.elapsed(), kFrozenMs) << "exit waited on the server";
+  RecordProperty("ms_exit", static_cast<int>(took.elapsed()));
   EXPECT_EQ(MainFrame(), nullptr);
 }
 
