@@ -1,10 +1,10 @@
-// WaveDevice: the device thread and the hand-back of finished blocks. The threads wake each
-// other through eventfds only (the opening thread's watched by a socket notifier), so the only
-// memory they share is what m_mutex guards. The device thread sleeps in one wait at a time: on
-// the backend's descriptors and its wake-up descriptor while the device holds sound enough to
-// wake it for room, until the device would count as stalled; otherwise on its wake-up
-// descriptor alone until the next block can be back (or, without a device, until the next
-// try to open it).
+// WaveDevice: the device thread, the thread that opens the backend, and the hand-back of
+// finished blocks. The threads wake each other through eventfds only (the owner's watched by a
+// socket notifier), so the only memory they share is what m_mutex guards. The device thread
+// sleeps in one wait at a time: on the backend's descriptors and its wake-up descriptor while
+// the device holds sound enough to wake it for room, a quarter of a second at most; otherwise
+// on its wake-up descriptor alone until the next block can be back (or, without a device, until
+// the next try to open it).
 #include "platform/waveout/WaveDevice.h"
 
 #include <poll.h>
@@ -64,14 +64,26 @@ MMRESULT WaveDevice::Open(std::unique_ptr<WaveBackend> pBackend, const WAVEFORMA
                           std::shared_ptr<WaveDevice>* ppDevice) {
   auto pDevice =
       std::make_shared<WaveDevice>(std::move(pBackend), format, std::move(name), hwndCallback);
-  MMRESULT result = MMSYSERR_NOERROR;
   {
     Lock lock(pDevice->m_mutex);
     pDevice->StartOpening(lock);
-    if (pDevice->m_openAnswered.wait_for(lock, kOpenWait,
-                                         [&] { return pDevice->m_firstOpen.has_value(); })) {
-      result = *pDevice->m_firstOpen;
+  }
+  // The opening thread wakes this one through its wake-up descriptor when it has an answer.
+  MMRESULT result = MMSYSERR_NOERROR;
+  const Clock::time_point giveUp = Clock::now() + kOpenWait;
+  for (;;) {
+    {
+      std::lock_guard lock(pDevice->m_mutex);
+      if (pDevice->m_firstOpen) {
+        result = *pDevice->m_firstOpen;
+        break;
+      }
     }
+    const int nLeftMs = MillisecondsUntil(giveUp);
+    if (nLeftMs == 0) break;
+    pollfd wake{pDevice->m_nWakeFd, POLLIN, 0};
+    poll(&wake, 1, nLeftMs);
+    Drain(pDevice->m_nWakeFd);
   }
   if (result != MMSYSERR_NOERROR) {
     pDevice->Close();
@@ -201,7 +213,7 @@ void WaveDevice::OpenBackend() {
   m_bOpening = false;
   if (!m_firstOpen) {
     m_firstOpen = result;
-    m_openAnswered.notify_all();
+    Signal(m_nWakeFd);
   }
   const bool bOpened = result == MMSYSERR_NOERROR;
   if (m_bClosing) {

@@ -12,7 +12,6 @@
 
 #include <QPointer>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -26,7 +25,7 @@ class QWidget;
 
 class WaveDevice : public std::enable_shared_from_this<WaveDevice> {
  public:
-  // The longest the opening thread waits for the backend to open: a device that has not
+  // The longest the owner waits for the backend to open: a device that has not
   // answered by then plays on the clock until it does.
   static constexpr std::chrono::milliseconds kOpenWait{100};
 
@@ -97,18 +96,18 @@ class WaveDevice : public std::enable_shared_from_this<WaveDevice> {
   void WakeOwner();
   void WakeDevice();
 
-  // The device thread's while the backend is open, the opening thread's while it opens.
+  // The device thread's while the backend is open, the opening thread's while it opens (and
+  // closes it first if it was lost).
   const std::unique_ptr<WaveBackend> m_pBackend;
   const WAVEFORMATEX m_format;
   const WaveStreamName m_name;
   const long m_nFrameBytes;
   QPointer<QWidget> m_hwndCallback;
-  int m_nWakeFd = -1;        // the device thread wakes the opening thread
-  int m_nDeviceWakeFd = -1;  // and the opening thread the device thread
+  int m_nWakeFd = -1;        // the other threads wake the owner, who opened the device
+  int m_nDeviceWakeFd = -1;  // and the owner and the opening thread wake the device thread
   QSocketNotifier* m_pWakeNotifier = nullptr;
 
   std::mutex m_mutex;
-  std::condition_variable m_openAnswered;
   std::deque<Block> m_queue;               // written, not yet back, in order
   std::size_t m_nFed = 0;                  // blocks at the front of m_queue that are wholly fed
   std::vector<WAVEHDR*> m_finished;        // back, not yet marked done
