@@ -235,6 +235,9 @@ TEST_F(StalledDeviceTest, DeviceThatPlaysNothingIsOpenedAgainWithoutKeepingItsTh
     EXPECT_EQ(OpenAttempts(), 2u) << name << ": the device is opened again once";
     // The thread waited between rounds: a busy loop makes millions in the half second.
     EXPECT_LT(nCalls.load(), 500) << name;
+    RecordProperty(
+        how == Nowhere::RecoversAndPlaysNothing ? "calls_nothing_taken" : "calls_buffer_taken",
+        static_cast<int>(nCalls.load()));
     // The reopened device plays from a block boundary, each block once, in order.
     const std::vector<short> samples = Samples();
     ASSERT_FALSE(samples.empty()) << name;
