@@ -43,7 +43,7 @@ class WaveBackend {
   // Underruns since the sink was made: times it ran dry while playing. Safe from any thread.
   virtual unsigned long Underruns() const = 0;
   // Times the sink brought itself back after an error, underruns included; what it held then
-  // was not played. Read on the device's thread.
+  // was not played. Read by the thread that has the backend.
   virtual unsigned long Recoveries() const { return 0; }
 };
 
