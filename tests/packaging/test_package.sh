@@ -50,6 +50,7 @@ installs=$(grep '^Inst ' "$work/apt.log" | awk '{print $2}' | tr '\n' ' ')
 # Packages are names in Depends, before any version or alternative.
 depends_on() { tr ',|' '\n' <<<"$depends" | awk '{print $1}' | grep -qx "$1"; }
 depends_on libqt6widgets6 || fail "no dependency from the linked libraries"
+depends_on qt6-translations-l10n || fail "no dependency on Qt's translations"
 
 root=$work/root
 dpkg -x "$deb" "$root"
