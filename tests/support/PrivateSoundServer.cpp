@@ -2,6 +2,7 @@
 #include "tests/support/PrivateSoundServer.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -18,6 +19,8 @@ bool PrivateSoundServer::Start() {
   env.insert("XDG_RUNTIME_DIR", m_dir.path());
   env.insert("PULSE_RUNTIME_PATH", m_dir.path());
   m_server.setProcessEnvironment(env);
+  // A test that dies leaves no server behind, stopped or not.
+  m_server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
   m_server.start(QStringLiteral("pulseaudio"),
                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
                   QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--system=false"),
