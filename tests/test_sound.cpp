@@ -23,6 +23,7 @@
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/PrivateSoundServer.h"
 #include "tests/support/ReferenceStream.h"
 #include "tests/support/RestartingSoundServer.h"
 #include "tests/support/ScopedVariable.h"
@@ -226,32 +227,27 @@ std::string Property(const QJsonObject& properties, const char* key) {
   return properties.value(QLatin1String(key)).toString().toStdString();
 }
 
-TEST_F(SoundTest, EachPlayingWindowIsAStreamNamedAfterItInTheMixer) {
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kest"));
+// The environment that names the streams is the same for every window (the test programs' main
+// sets it as the program's does), so the mixer shows each window's stream under the
+// application's name, id and icon.
+TEST_F(SoundTest, EachPlayingWindowIsAStreamNamedAfterTheApplicationInTheMixer) {
   Send(ID_RUN);
   Command(ID_FILE_NEW);
   Send(ID_RUN);
   ASSERT_TRUE(QTest::qWaitFor([] { return OurStreams().size() == 2; }, 10000));
-  // PulseAudio's plugin names its client, not the stream; PipeWire's names the stream, and
-  // pipewire-pulse spells PulseAudio's icon name as PipeWire does.
+  // pipewire-pulse spells PulseAudio's icon name as PipeWire does; PipeWire's plugin also names
+  // the stream.
   const SoundRoute route = CurrentSoundRoute();
-  const char* nameKey = route == SoundRoute::PipeWire ? "node.description" : "application.name";
   const char* iconKey =
       route == SoundRoute::PulseAudio ? "application.icon_name" : "application.icon-name";
-  std::set<std::string> names;
-  std::set<std::string> titles;
   for (const QJsonObject& stream : OurStreams()) {
-    names.insert(Property(stream, nameKey));
-    titles.insert(Property(stream, "media.name"));
+    EXPECT_EQ(Property(stream, "application.name"), "Kest");
     EXPECT_EQ(Property(stream, iconKey), "org.example.Kest");
     EXPECT_EQ(Property(stream, "application.id"), "org.example.Kest");
     if (route == SoundRoute::PipeWire) {
-      EXPECT_EQ(Property(stream, "application.name"), "Kest");
+      EXPECT_EQ(Property(stream, "media.name"), "Kest");
+      EXPECT_EQ(Property(stream, "node.description"), "Kest");
     }
-  }
-  EXPECT_EQ(names, (std::set<std::string>{"Kest - Kest1", "Kest - Kest2"}));
-  if (route == SoundRoute::PipeWire) {
-    EXPECT_EQ(titles, (std::set<std::string>{"Kest1", "Kest2"}));
   }
   for (CMDIChildWnd* child : Children()) ViewOf(child)->OnStop();
 }
@@ -260,10 +256,6 @@ using RestartingServerTest = AppFixture;
 
 TEST_F(RestartingServerTest, StreamResumesFromABlockBoundaryAndStopWorksWhileTheServerIsGone) {
   KEST_REQUIRE_SOUND_SERVER();
-  if (CurrentSoundRoute() == SoundRoute::PipeWire) {
-    GTEST_SKIP() << "waiting for the wave device to take a device that plays nothing for gone: "
-                    "through ALSA's pipewire plugin its recoveries succeed on the dead connection";
-  }
   const std::unique_ptr<RestartingSoundServer> server = MakeRestartingSoundServer();
   ASSERT_TRUE(server->Start());
   SoundRecorder before;

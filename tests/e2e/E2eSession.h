@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -51,6 +52,9 @@ class E2eSession {
   explicit E2eSession(E2eDesktop desktop = E2eDesktop::X11);
   ~E2eSession();
 
+  // A variable of the program's environment, set in place of the session's own (DISPLAY,
+  // QT_QPA_PLATFORM, XDG_CONFIG_HOME) at the next start.
+  void SetEnvironment(const QString& name, const QString& value) { m_environment[name] = value; }
   // Starts the program with these arguments, waits for its main window and gives it the
   // keyboard (there is no window manager to do that). On Wayland, where the program's windows
   // are the compositor's and no X window, it waits for the first paint of the response grid
@@ -111,6 +115,7 @@ class E2eSession {
 
   E2eDesktop m_desktop;
   QTemporaryDir m_config;
+  QMap<QString, QString> m_environment;
   std::unique_ptr<QProcess> m_process;
   QString m_mainWindow;
 };

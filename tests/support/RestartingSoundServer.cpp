@@ -1,10 +1,10 @@
-// RestartingSoundServer: pulseaudio run by the test, or scripts/pipewire-server.sh.
+// RestartingSoundServer: PrivateSoundServer, or scripts/pipewire-server.sh.
 #include "tests/support/RestartingSoundServer.h"
 
-#include <QFile>
-#include <QProcessEnvironment>
-#include <QTest>
+#include <QProcess>
+#include <QStringList>
 
+#include "tests/support/PrivateSoundServer.h"
 #include "tests/support/SoundRoute.h"
 
 namespace {
@@ -43,58 +43,26 @@ class RestartingPipeWireServer : public RestartingSoundServer {
   }
 };
 
+// A PulseAudio server of the test's own; the program finds it through PULSE_SERVER.
+class RestartingPulseServer : public RestartingSoundServer {
+ public:
+  bool Start() override {
+    m_server.Kill();
+    return m_server.Start();
+  }
+  bool AcceptPlayers() override { return m_server.AcceptPlayers(); }
+  void Kill() override { m_server.Kill(); }
+  QString TestServer() const override { return m_server.TestServer(); }
+  QString Sink() const override { return QLatin1String(PrivateSoundServer::kSink); }
+  QString PlayerServer() const override { return m_server.PlayerServer(); }
+
+ private:
+  PrivateSoundServer m_server;
+};
+
 }  // namespace
 
 std::unique_ptr<RestartingSoundServer> MakeRestartingSoundServer() {
   if (IsPipeWireRoute()) return std::make_unique<RestartingPipeWireServer>();
-  return std::make_unique<PrivatePulseServer>();
-}
-
-PrivatePulseServer::~PrivatePulseServer() { Kill(); }
-
-bool PrivatePulseServer::Start() {
-  Kill();
-  // A killed server leaves its sockets behind.
-  QFile::remove(Socket("test"));
-  QFile::remove(Socket("players"));
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_RUNTIME_DIR", m_dir.path());
-  env.insert("PULSE_RUNTIME_PATH", m_dir.path());
-  m_server.setProcessEnvironment(env);
-  m_server.start(
-      QStringLiteral("pulseaudio"),
-      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-       QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--system=false"),
-       QStringLiteral("--load=module-null-sink sink_name=%1 rate=44100 channels=1").arg(Sink()),
-       QStringLiteral("--load=module-native-protocol-unix socket=") + Socket("test")});
-  if (!m_server.waitForStarted(5000)) return false;
-  return QTest::qWaitFor([this] { return Control({QStringLiteral("info")}); }, 10000);
-}
-
-bool PrivatePulseServer::AcceptPlayers() {
-  return Control({QStringLiteral("load-module"), QStringLiteral("module-native-protocol-unix"),
-                  QStringLiteral("socket=") + Socket("players")});
-}
-
-void PrivatePulseServer::Kill() {
-  if (m_server.state() == QProcess::NotRunning) return;
-  m_server.kill();
-  m_server.waitForFinished(5000);
-}
-
-QString PrivatePulseServer::TestServer() const { return QStringLiteral("unix:") + Socket("test"); }
-
-QString PrivatePulseServer::PlayerServer() const {
-  return QStringLiteral("unix:") + Socket("players");
-}
-
-QString PrivatePulseServer::Socket(const char* name) const {
-  return m_dir.filePath(QLatin1String(name));
-}
-
-bool PrivatePulseServer::Control(const QStringList& args) const {
-  QProcess pactl;
-  pactl.start(QStringLiteral("pactl"),
-              QStringList{QStringLiteral("--server=") + TestServer()} + args);
-  return Succeeds(pactl, 5000);
+  return std::make_unique<RestartingPulseServer>();
 }

@@ -1,13 +1,11 @@
 // Sound servers that a test can kill and start again while the program plays into them, with a
-// null sink that the test records: a PulseAudio server of the test's own, or the test PipeWire
-// server of scripts/test-env.sh, restarted in place (the route's ALSA configuration names it).
+// null sink that the test records: a PulseAudio server of the test's own (PrivateSoundServer), or
+// the test PipeWire server of scripts/test-env.sh, restarted in place (the route's ALSA
+// configuration names it).
 // Each starts closed to the program, so that the recorder listens before the first sample.
 #pragma once
 
-#include <QProcess>
 #include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
 class RestartingSoundServer {
@@ -28,23 +26,3 @@ class RestartingSoundServer {
 
 // The server for the current sound route.
 std::unique_ptr<RestartingSoundServer> MakeRestartingSoundServer();
-
-// PulseAudio: one socket for the recorder and, once it listens, one for the program's streams,
-// which the program finds through PULSE_SERVER.
-class PrivatePulseServer : public RestartingSoundServer {
- public:
-  ~PrivatePulseServer() override;
-  bool Start() override;
-  bool AcceptPlayers() override;
-  void Kill() override;
-  QString TestServer() const override;
-  QString Sink() const override { return QStringLiteral("restarting"); }
-  QString PlayerServer() const override;
-
- private:
-  QString Socket(const char* name) const;
-  bool Control(const QStringList& args) const;
-
-  QTemporaryDir m_dir;
-  QProcess m_server;
-};
