@@ -48,10 +48,16 @@ class WaylandTest : public ::testing::Test {
     ASSERT_TRUE(m_app.Start()) << "no first paint of the response grid";
     m_start = m_app.WaitForScreen();
   }
-  // Presses the keys and waits until the screen shows something else and has settled.
+  // Presses each key once the screen has changed after the one before and settled: a menu that
+  // a key opens takes the keyboard only once the compositor shows it.
   QImage AfterKeys(const QStringList& keys, const QImage& before) {
-    for (const QString& key : keys) m_app.Key(key);
-    return m_app.WaitForScreen([&](const QImage& s) { return s != before; });
+    QImage shot = before;
+    for (const QString& key : keys) {
+      const QImage previous = shot;
+      m_app.Key(key);
+      shot = m_app.WaitForScreen([&](const QImage& s) { return s != previous; });
+    }
+    return shot;
   }
 
   E2eSession m_app{E2eDesktop::Wayland};
@@ -67,7 +73,7 @@ TEST_F(WaylandTest, FirstPaintShowsTheResponseGridAndTheFileMenuEndsTheProgram) 
   }
   EXPECT_TRUE(IsPureBlue(m_start.pixel(canvas.Map(20, 300))));
   // "ﾌｧｲﾙ(&F)", then "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)".
-  m_app.Key(QStringLiteral("alt+f"));
+  AfterKeys({QStringLiteral("alt+f")}, m_start);
   m_app.Key(QStringLiteral("x"));
   EXPECT_EQ(m_app.WaitForExit(10000), 0);
 }
