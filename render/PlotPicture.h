@@ -1,5 +1,6 @@
 // The picture of a plot as the window shows it: a real CKestView on Qt's offscreen platform,
 // its client area W pixels wide, after the plot command; its window surface as a PNG file.
+// The window side defines it (view/PlotPicture.cpp): render/ itself never includes a view.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// A view window of its own, off screen: created as the framework creates a view, given the
-// accepted settings, sized, shown, sent the plot command, and read before anything repaints.
+// kest-render's picture of a plot, drawn by the window side: a view window of its own, off
+// screen, created as the framework creates a view, given the accepted settings, sized, shown,
+// sent the plot command, and read before anything repaints.
 #include "render/PlotPicture.h"
 
 #include <QApplication>
