@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ pkg-config clang-format shellcheck
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libasound2-dev libasound2-plugins libx11-dev
+  libasound2-dev libasound2-plugins libx11-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev sox alsa-utils
   fonts-ipafont-gothic
   xvfb xdotool imagemagick poppler-utils
   pulseaudio pulseaudio-utils
   dpkg-dev file desktop-file-utils appstream
+  lintian man-db groff-base mandoc bash-completion
   python3 python3-dev pybind11-dev python3-numpy python3-scipy python3-pytest
 )
 
