@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 #include "app/MainFrm.h"
 #include "platform/framework/resources/AfxRes.h"
@@ -301,6 +302,84 @@ TEST_F(MdiTest, KeysOutsideTheTablesLeaveTheWindowsAlone) {
     for (CMDIChildWnd* child : Children()) {
       EXPECT_FALSE(Sub(child)->isMinimized() || Sub(child)->isMaximized()) << Title(Sub(child));
     }
+  }
+}
+
+
+TEST_F(MdiTest, ClosingTheMaximizedWindowLeavesTheNextOneMaximized) {
+  ASSERT_TRUE(StartApp());
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW);
+  Sub(Children()[1])->showMinimized();
+  MainFrame()->MDIActivate(Children()[3]);
+  Sub(Children()[3])->showMaximized();
+  ProcessEvents();
+  ASSERT_EQ(MainFrame()->m_hWnd->windowTitle().toStdString(), "Kest - [Kest4]");
+  // Each way of closing the window; the one below it in the stack takes its place, maximized,
+  // the icon among them.
+  struct Close {
+    const char* how;
+    std::function<void()> close;
+  };
+  const std::vector<Close> closes = {
+      {"Ctrl+F4", [this] { Key(Qt::Key_F4, Qt::ControlModifier); }},
+      {"close command", [this] { Command(ID_FILE_CLOSE); }},
+      {"WM_CLOSE", [this] { MainFrame()->MDIGetActive()->SendMessage(WM_CLOSE); }},
+  };
+  bool iconMaximized = false;
+  for (const Close& c : closes) {
+    const std::string next = StackFromTop()[1];
+    iconMaximized |= Sub(Children()[1])->isMinimized() && Title(Sub(Children()[1])) == next;
+    c.close();
+    ProcessEvents();
+    ASSERT_NE(MainFrame()->MDIGetActive(), nullptr) << c.how;
+    EXPECT_EQ(ActiveTitle(), next) << c.how;
+    EXPECT_TRUE(Sub(MainFrame()->MDIGetActive())->isMaximized()) << c.how;
+    EXPECT_EQ(MainFrame()->m_hWnd->windowTitle().toStdString(), "Kest - [" + next + "]") << c.how;
+  }
+  EXPECT_TRUE(iconMaximized);
+  // A window closed while it is restored leaves the next one as it was.
+  Sub(MainFrame()->MDIGetActive())->showNormal();
+  Command(ID_FILE_NEW);
+  const std::string next = StackFromTop()[1];
+  Command(ID_FILE_CLOSE);
+  EXPECT_FALSE(Sub(MainFrame()->MDIGetActive())->isMaximized());
+  EXPECT_EQ(MainFrame()->m_hWnd->windowTitle().toStdString(), "Kest - " + next);
+}
+
+TEST_F(MdiTest, ControlF6GoesThroughEveryWindowIconsIncludedInOneOrder) {
+  ASSERT_TRUE(StartApp());
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW);
+  Sub(Children()[3])->showMinimized();
+  ProcessEvents();
+  // Forward goes down the stack, backward up it, whichever window is an icon.
+  struct Run {
+    Qt::KeyboardModifiers modifiers;
+    std::vector<std::string> order;
+  };
+  const std::vector<Run> runs = {
+      {Qt::ControlModifier,
+       {"Kest3", "Kest2", "Kest1", "Kest4", "Kest3", "Kest2", "Kest1", "Kest4"}},
+      {Qt::ControlModifier | Qt::ShiftModifier,
+       {"Kest1", "Kest2", "Kest3", "Kest4", "Kest1", "Kest2", "Kest3", "Kest4"}},
+  };
+  ASSERT_EQ(StackFromTop(), (std::vector<std::string>{"Kest4", "Kest3", "Kest2", "Kest1"}));
+  for (const Run& run : runs) {
+    ASSERT_EQ(ActiveTitle(), "Kest4");
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < run.order.size(); ++i) {
+      Key(Qt::Key_F6, run.modifiers);
+      seen.push_back(ActiveTitle());
+    }
+    EXPECT_EQ(seen, run.order) << QKeySequence(Qt::Key_F6 | run.modifiers).toString().toStdString();
+    // Round the stack and back to where it was.
+    EXPECT_EQ(StackFromTop(), (std::vector<std::string>{"Kest4", "Kest3", "Kest2", "Kest1"}));
+    // The icon is reached as an icon, and the others keep their state.
+    EXPECT_TRUE(Sub(Children()[3])->isMinimized());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Sub(Children()[i])->isMinimized()) << i;
   }
 }
 

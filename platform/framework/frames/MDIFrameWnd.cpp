@@ -249,21 +249,34 @@ void CMDIFrameWnd::MDIIconArrange() {
 }
 
 void CMDIFrameWnd::MDINext() {
-  const std::vector<QMdiSubWindow*> windows = StackedWindows();
+  std::vector<QMdiSubWindow*> windows = StackedWindows();
   CMDIChildWnd* active = MDIGetActive();
   if (windows.size() < 2 || active == nullptr) return;
   const auto at = std::find(windows.begin(), windows.end(), active->SubWindow());
   if (at == windows.end()) return;
-  // The window below the active one, the top one when the active is at the bottom.
+  // The window below the active one, the top one when the active is at the bottom; the
+  // active one goes to the bottom, so that the presses go round the stack in one order.
   QMdiSubWindow* next = at == windows.begin() ? windows.back() : *(at - 1);
-  m_pMdiArea->setActiveSubWindow(next);
-  active->SubWindow()->lower();
+  windows.erase(at);
+  windows.insert(windows.begin(), active->SubWindow());
+  std::erase(windows, next);
+  windows.push_back(next);
+  Restack(windows, next);
 }
 
 void CMDIFrameWnd::MDIPrev() {
-  const std::vector<QMdiSubWindow*> windows = StackedWindows();
+  std::vector<QMdiSubWindow*> windows = StackedWindows();
   if (windows.size() < 2) return;
-  m_pMdiArea->setActiveSubWindow(windows.front());
+  // The bottom window comes to the top.
+  std::rotate(windows.begin(), windows.begin() + 1, windows.end());
+  Restack(windows, windows.back());
+}
+
+void CMDIFrameWnd::Restack(const std::vector<QMdiSubWindow*>& windows, QMdiSubWindow* active) {
+  m_pMdiArea->setActiveSubWindow(active);
+  // Qt raises what it activates, and an icon's activation raises others with it: the order
+  // is set afterwards, from the bottom up.
+  for (QMdiSubWindow* sub : windows) sub->raise();
 }
 
 void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) {
@@ -343,16 +356,22 @@ BOOL CMDIChildWnd::DestroyWindow() {
   CMDIFrameWnd* frame = m_pMDIFrame;
   // The active window's place goes to the one below it in the stack, not to the one that
   // was active before it, as Qt would have it.
+  // A maximized window hands its state on to that one too.
   QPointer<QMdiSubWindow> next;
+  bool maximized = false;
   if (frame != nullptr && frame->MDIGetActive() == this) {
     const std::vector<QMdiSubWindow*> windows = frame->StackedWindows();
     const auto at = std::find(windows.begin(), windows.end(), SubWindow());
     if (at != windows.end() && at != windows.begin()) next = *(at - 1);
+    maximized = SubWindow()->isMaximized();
   }
   if (!CFrameWnd::DestroyWindow()) return FALSE;
   // This object is gone now; the main frame shows the next active window.
   if (frame != nullptr) {
-    if (next != nullptr) frame->MdiArea()->setActiveSubWindow(next);
+    if (next != nullptr) {
+      frame->MdiArea()->setActiveSubWindow(next);
+      if (maximized) next->showMaximized();
+    }
     frame->OnChildActivationChanged();
   }
   return TRUE;

@@ -68,6 +68,8 @@ class CMDIFrameWnd : public CFrameWnd {
   // Where the window commands arrange: the client area above the row of minimized windows,
   // once a maximized window is restored and the minimized ones are lined up.
   QRect ArrangeArea();
+  // Activates one window and stacks the document windows in this order, bottom first.
+  void Restack(const std::vector<QMdiSubWindow*>& windows, QMdiSubWindow* active);
 
   QMdiArea* m_pMdiArea = nullptr;
   std::unique_ptr<FrameMenuBar> m_pMenuBar;
