@@ -157,6 +157,54 @@ TEST_F(MdiTest, TileStacksTheWindowsOneAboveAnotherAtFullWidth) {
   EXPECT_TRUE(Sub(Children()[0])->isMinimized());
 }
 
+TEST_F(MdiTest, TileMakesAGridOfColumnsFromFourWindowsOn) {
+  ASSERT_TRUE(StartApp());
+  // An icon put somewhere along the bottom stays there; the tiles end above its row.
+  QMdiSubWindow* icon = Sub(Children()[0]);
+  icon->showMinimized();
+  ProcessEvents();
+  const QPoint place(icon->width() + 40, AreaSize().height() - icon->height());
+  icon->move(place);
+  const QRect area(0, 0, AreaSize().width(), AreaSize().height() - icon->height());
+  // Windows per column, from the left.
+  const std::vector<std::pair<int, std::vector<int>>> grids = {
+      {2, {2}},    {3, {3}},    {4, {2, 2}}, {5, {2, 3}},
+      {6, {3, 3}}, {7, {3, 4}}, {8, {4, 4}}, {9, {3, 3, 3}},
+  };
+  for (const auto& [n, columns] : grids) {
+    while (static_cast<int>(Children().size()) < n + 1) Command(ID_FILE_NEW);
+    Command(ID_WINDOW_TILE_HORZ);
+    // The window on top first, down each column in turn.
+    std::vector<QMdiSubWindow*> tiles;
+    const auto list = Area()->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+      if (!(*it)->isMinimized()) tiles.push_back(*it);
+    }
+    ASSERT_EQ(static_cast<int>(tiles.size()), n);
+    size_t next = 0;
+    int left = area.left();
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const int width = tiles[next]->width();
+      EXPECT_NEAR(width, area.width() / static_cast<int>(columns.size()), 1) << n << " col " << c;
+      int top = area.top();
+      for (int r = 0; r < columns[c]; ++r, ++next) {
+        const QRect g = tiles[next]->geometry();
+        EXPECT_EQ(g.left(), left) << n << " window " << next;
+        EXPECT_EQ(g.width(), width) << n << " window " << next;
+        EXPECT_EQ(g.top(), top) << n << " window " << next;
+        EXPECT_NEAR(g.height(), area.height() / columns[c], 1) << n << " window " << next;
+        top = g.bottom() + 1;
+      }
+      // Each column as tall as the area, the columns side by side across it.
+      EXPECT_EQ(top, area.bottom() + 1) << n << " col " << c;
+      left += width;
+    }
+    EXPECT_EQ(left, area.right() + 1) << n;
+    EXPECT_EQ(icon->pos(), place) << n;
+    EXPECT_TRUE(icon->isMinimized()) << n;
+  }
+}
+
 TEST_F(MdiTest, ArrangeIconsLinesUpMinimizedWindowsAlongTheBottom) {
   ASSERT_TRUE(StartApp());
   Command(ID_FILE_NEW);
@@ -304,7 +352,6 @@ TEST_F(MdiTest, KeysOutsideTheTablesLeaveTheWindowsAlone) {
     }
   }
 }
-
 
 TEST_F(MdiTest, ClosingTheMaximizedWindowLeavesTheNextOneMaximized) {
   ASSERT_TRUE(StartApp());

@@ -207,14 +207,14 @@ int CaptionHeight(const QMdiSubWindow* sub) { return sub->contentsMargins().top(
 }  // namespace
 
 QRect CMDIFrameWnd::ArrangeArea() {
-  // A maximized window gives up its place first; the row of icons stays free.
+  // A maximized window gives up its place first; the row of icons stays free, and the icons
+  // stay where they are.
   for (QMdiSubWindow* sub : StackedWindows()) {
     if (sub->isMaximized()) sub->showNormal();
   }
   const std::vector<QMdiSubWindow*> icons = Minimized(StackedWindows(), true);
   QRect area = MDIClientRect();
   if (!icons.empty()) area.setBottom(area.bottom() - icons.front()->height());
-  MDIIconArrange();
   return area;
 }
 
@@ -235,7 +235,7 @@ void CMDIFrameWnd::MDITile() {
   std::vector<QMdiSubWindow*> windows = Minimized(StackedWindows(), false);
   // The window on top goes first.
   std::reverse(windows.begin(), windows.end());
-  const std::vector<QRect> rects = MDITileHorizontally(area, static_cast<int>(windows.size()));
+  const std::vector<QRect> rects = MDITileRects(area, static_cast<int>(windows.size()));
   for (std::size_t i = 0; i < windows.size(); ++i) windows[i]->setGeometry(rects[i]);
 }
 

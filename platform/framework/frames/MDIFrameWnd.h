@@ -30,7 +30,7 @@ class CMDIFrameWnd : public CFrameWnd {
   // bottom one, which comes to the top.
   void MDINext();
   void MDIPrev();
-  // The window commands: cascade, tile one above another, line up the minimized windows.
+  // The window commands: cascade, tile, line up the minimized windows.
   void MDICascade();
   void MDITile();
   void MDIIconArrange();
@@ -66,7 +66,7 @@ class CMDIFrameWnd : public CFrameWnd {
 
  private:
   // Where the window commands arrange: the client area above the row of minimized windows,
-  // once a maximized window is restored and the minimized ones are lined up.
+  // once a maximized window is restored.
   QRect ArrangeArea();
   // Activates one window and stacks the document windows in this order, bottom first.
   void Restack(const std::vector<QMdiSubWindow*>& windows, QMdiSubWindow* active);
