@@ -228,6 +228,77 @@ TEST_F(MdiTest, ArrangeIconsLinesUpMinimizedWindowsAlongTheBottom) {
   EXPECT_EQ(Sub(Children()[3])->geometry(), CascadeIn(AreaSize(), TitleBar(Children()[3])).At(3));
 }
 
+TEST_F(MdiTest, IconsStayWhereTheyArePutUntilArrangeIconsLinesThemUp) {
+  ASSERT_TRUE(StartApp());
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW);
+  QMdiSubWindow* k2 = Sub(Children()[1]);
+  QMdiSubWindow* k3 = Sub(Children()[2]);
+  QMdiSubWindow* k4 = Sub(Children()[3]);
+  auto bottom = [this](QMdiSubWindow* icon) { return AreaSize().height() - icon->y(); };
+  // A newly minimized window takes the first free place along the bottom; the others stay.
+  k4->showMinimized();
+  ProcessEvents();
+  const QSize icon = k4->size();
+  const int y = AreaSize().height() - icon.height();
+  EXPECT_EQ(k4->pos(), QPoint(0, y));
+  k3->showMinimized();
+  ProcessEvents();
+  EXPECT_EQ(k4->pos(), QPoint(0, y));
+  EXPECT_EQ(k3->pos(), QPoint(icon.width(), y));
+
+  // Dragged by its caption, anywhere in the area and no further.
+  // The pointer's path in the area, which does not move with the icon; the events go to the
+  // icon, which has the mouse from the press on.
+  auto drag = [this](QMdiSubWindow* sub, QPoint by) {
+    const QPoint grip(sub->width() / 2, sub->height() / 2);
+    const QPoint from = sub->mapTo(Area()->viewport(), grip);
+    QWidget* viewport = Area()->viewport();
+    QTest::mousePress(sub, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(sub, sub->mapFrom(viewport, from + by / 2));
+    QTest::mouseMove(sub, sub->mapFrom(viewport, from + by));
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, sub->mapFrom(viewport, from + by));
+    ProcessEvents();
+  };
+  drag(k4, QPoint(300, -200));
+  EXPECT_EQ(k4->pos(), QPoint(300, y - 200));
+  EXPECT_TRUE(k4->isMinimized());
+  drag(k4, QPoint(-1000, -5000));
+  EXPECT_EQ(k4->pos(), QPoint(0, 0));
+  drag(k4, QPoint(5000, 5000));
+  EXPECT_EQ(k4->geometry().bottomRight(), QPoint(AreaSize().width() - 1, AreaSize().height() - 1));
+  const QPoint dragged(300, y - 200);
+  drag(k4, dragged - k4->pos());
+  ASSERT_EQ(k4->pos(), dragged);
+
+  // The place left at the bottom is free again; a restored window leaves the others alone.
+  k2->showMinimized();
+  ProcessEvents();
+  EXPECT_EQ(k2->pos(), QPoint(0, y));
+  EXPECT_EQ(k3->pos(), QPoint(icon.width(), y));
+  EXPECT_EQ(k4->pos(), dragged);
+  k3->showNormal();
+  ProcessEvents();
+  EXPECT_EQ(k2->pos(), QPoint(0, y));
+  EXPECT_EQ(k4->pos(), dragged);
+  // A taller area keeps each icon as far from its bottom.
+  const int k4Bottom = bottom(k4);
+  MainFrame()->m_hWnd->resize(MainFrame()->m_hWnd->size() + QSize(0, 60));
+  ProcessEvents();
+  EXPECT_EQ(bottom(k2), icon.height());
+  EXPECT_EQ(bottom(k4), k4Bottom);
+  EXPECT_EQ(k4->x(), dragged.x());
+
+  // Arrange icons lines them up again.
+  Command(ID_WINDOW_ARRANGE);
+  const int row = AreaSize().height() - icon.height();
+  std::vector<QPoint> icons;
+  for (QMdiSubWindow* sub : {k2, k4}) icons.push_back(sub->pos());
+  std::sort(icons.begin(), icons.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+  EXPECT_EQ(icons, (std::vector<QPoint>{{0, row}, {icon.width(), row}}));
+}
+
 TEST_F(MdiTest, WindowMovedPastTheEdgeIsReachedWithTheScrollBars) {
   ASSERT_TRUE(StartApp());
   EXPECT_FALSE(Area()->horizontalScrollBar()->isVisible());

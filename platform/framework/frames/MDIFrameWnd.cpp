@@ -48,7 +48,7 @@ QWidget* CMDIFrameWnd::CreateFrameWidget(CWnd*) {
 
 BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT* lpcs, CCreateContext* pContext) {
   auto* window = qobject_cast<QMainWindow*>(m_hWnd);
-  m_pMdiArea = new QMdiArea(window);
+  m_pMdiArea = new MDIClientArea(window);
   m_pMdiArea->setObjectName(QStringLiteral("mdiclient"));
   m_pMdiArea->setBackground(QColor(128, 128, 128));
   // A document window moved partly out of the client area stays within reach.
@@ -312,7 +312,7 @@ QWidget* CMDIChildWnd::CreateFrameWidget(CWnd*) {
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   // The next place of the cascade, counting the windows already open.
   const int index = static_cast<int>(m_pMDIFrame->StackedWindows().size());
-  m_pMDIFrame->MdiArea()->addSubWindow(sub);
+  m_pMDIFrame->MdiArea()->AddDocumentWindow(sub);
   AfxSetUpSystemMenu(m_pMDIFrame, sub);
   CMDIFrameWnd* frame = m_pMDIFrame;
   QObject::connect(sub, &QMdiSubWindow::windowStateChanged, frame->Context(),

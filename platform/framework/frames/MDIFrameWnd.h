@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/framework/frames/FrameWnd.h"
+#include "platform/framework/frames/MDIClientArea.h"
 
-class QMdiArea;
 class QMdiSubWindow;
 class FrameMenuBar;
 class AcceleratorTable;
@@ -40,7 +40,7 @@ class CMDIFrameWnd : public CFrameWnd {
   std::vector<QMdiSubWindow*> StackedWindows() const;
   // The document windows in the order they were opened.
   std::vector<CMDIChildWnd*> ChildFrames() const;
-  QMdiArea* MdiArea() const { return m_pMdiArea; }
+  MDIClientArea* MdiArea() const { return m_pMdiArea; }
   FrameMenuBar* MenuBar() const { return m_pMenuBar.get(); }
 
   CFrameWnd* GetActiveFrame() override;
@@ -71,7 +71,7 @@ class CMDIFrameWnd : public CFrameWnd {
   // Activates one window and stacks the document windows in this order, bottom first.
   void Restack(const std::vector<QMdiSubWindow*>& windows, QMdiSubWindow* active);
 
-  QMdiArea* m_pMdiArea = nullptr;
+  MDIClientArea* m_pMdiArea = nullptr;
   std::unique_ptr<FrameMenuBar> m_pMenuBar;
   std::unique_ptr<AcceleratorTable> m_pAccelerators;
 };
