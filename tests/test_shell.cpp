@@ -371,9 +371,59 @@ TEST_F(ShellTest, ReleasingAltAfterAKeyWithAltOpensNoMenu) {
   QTest::simulateEvent(focus, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
   ASSERT_NE(bar->activeAction(), nullptr);
   EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
-  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
   QTest::keyClick(bar, Qt::Key_Escape);
   ProcessEvents();
+}
+
+TEST_F(ShellTest, MenuModeHighlightsATitleUntilDownOrEnterDropsItsMenu) {
+  ASSERT_TRUE(StartApp());
+  QWidget* window = MainFrame()->m_hWnd;
+  QApplication::setActiveWindow(window);
+  QMenuBar* bar = MainFrame()->MenuBar()->Bar();
+  QWidget* view = QApplication::focusWidget();
+  ASSERT_EQ(view, ActiveView()->m_hWnd);
+  // Keys go where the keyboard's go: to the open menu, else to the focus; each is handled as
+  // it arrives, with no events in between, as the offscreen platform gives the activation to
+  // every menu that drops down, which a desktop does not.
+  auto press = [](int key) {
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* to = popup != nullptr ? popup : QApplication::focusWidget();
+    if (key == Qt::Key_Alt) {
+      QTest::simulateEvent(to, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+      QTest::simulateEvent(to, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+    } else {
+      QTest::keyClick(to, static_cast<Qt::Key>(key));
+    }
+  };
+  auto state = [bar] {
+    QAction* item = bar->activeAction();
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return (item != nullptr ? item->text().toStdString() : std::string("-")) + " / " +
+           (popup != nullptr ? popup->title().toStdString() : std::string("-"));
+  };
+  struct Step {
+    int key;
+    std::string after;  // the highlighted title / the dropped menu
+  };
+  const std::vector<Step> steps = {
+      {Qt::Key_F10, "ﾌｧｲﾙ(&F) / -"},         {Qt::Key_Right, "編集(&E) / -"},
+      {Qt::Key_Right, "表示(&V) / -"},       {Qt::Key_Left, "編集(&E) / -"},
+      {Qt::Key_Down, "編集(&E) / 編集(&E)"}, {Qt::Key_Escape, "編集(&E) / -"},
+      {Qt::Key_Left, "ﾌｧｲﾙ(&F) / -"},        {Qt::Key_Return, "ﾌｧｲﾙ(&F) / ﾌｧｲﾙ(&F)"},
+      {Qt::Key_Escape, "ﾌｧｲﾙ(&F) / -"},      {Qt::Key_Escape, "- / -"},
+      {Qt::Key_Alt, "ﾌｧｲﾙ(&F) / -"},         {Qt::Key_Down, "ﾌｧｲﾙ(&F) / ﾌｧｲﾙ(&F)"},
+      {Qt::Key_Escape, "ﾌｧｲﾙ(&F) / -"},      {Qt::Key_Alt, "- / -"},
+      {Qt::Key_F10, "ﾌｧｲﾙ(&F) / -"},         {Qt::Key_F10, "- / -"},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    press(steps[i].key);
+    EXPECT_EQ(state(), steps[i].after)
+        << i << ": " << QKeySequence(steps[i].key).toString().toStdString();
+  }
+  // Out of menu mode the keys are the view's again.
+  EXPECT_EQ(QApplication::focusWidget(), view);
+  press(Qt::Key_Right);
+  EXPECT_EQ(state(), "- / -");
 }
 
 TEST_F(ShellTest, EnterRunsABarCommandReachedWithTheArrows) {
@@ -384,7 +434,7 @@ TEST_F(ShellTest, EnterRunsABarCommandReachedWithTheArrows) {
   CKestView* view = ActiveView();
   QWidget* focus = QApplication::focusWidget();
   QTest::keyClick(focus, Qt::Key_F10);
-  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  ASSERT_NE(bar->activeAction(), nullptr);
   // Right from the four menus to the commands, past 設定 to 波形.
   auto key = [](Qt::Key k) {
     QWidget* popup = QApplication::activePopupWidget();
