@@ -16,6 +16,7 @@
 #include "platform/framework/docview/View.h"
 #include "platform/framework/frames/MDIArrange.h"
 #include "platform/framework/frames/MDISystemMenu.h"
+#include "platform/framework/frames/MDIWindowChooser.h"
 #include "platform/framework/menus/Accelerators.h"
 #include "platform/framework/menus/MenuBar.h"
 #include "platform/framework/resources/AfxRes.h"
@@ -283,11 +284,42 @@ void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) {
   pCmdUI->Enable(MDIGetActive() != nullptr);
 }
 
-BOOL CMDIFrameWnd::OnActivateChildFromMenu(UINT nID) {
+std::vector<CMDIChildWnd*> CMDIFrameWnd::WindowListChildren() const {
+  std::vector<CMDIChildWnd*> children = ChildFrames();
+  if (children.size() <= kWindowListLength) return children;
+  CMDIChildWnd* active = MDIGetActive();
+  const auto at = std::find(children.begin(), children.end(), active);
+  const bool listed = at - children.begin() < static_cast<std::ptrdiff_t>(kWindowListLength);
+  children.resize(kWindowListLength);
+  if (!listed && active != nullptr) children.back() = active;
+  return children;
+}
+
+void CMDIFrameWnd::MDIChooseWindow() {
   const std::vector<CMDIChildWnd*> children = ChildFrames();
+  std::vector<QString> titles;
+  int current = -1;
+  for (CMDIChildWnd* child : children) {
+    if (child == MDIGetActive()) current = static_cast<int>(titles.size());
+    titles.push_back(child->m_hWnd->windowTitle());
+  }
+  const int chosen = AfxChooseWindow(m_hWnd, titles, current);
+  // The windows may have changed while the chooser was open.
+  const std::vector<CMDIChildWnd*> now = ChildFrames();
+  if (chosen >= 0 && std::find(now.begin(), now.end(), children[chosen]) != now.end()) {
+    MDIActivate(children[chosen]);
+  }
+}
+
+BOOL CMDIFrameWnd::OnActivateChildFromMenu(UINT nID) {
+  const std::vector<CMDIChildWnd*> children = WindowListChildren();
   const std::size_t index = nID - AFX_IDM_FIRST_MDICHILD;
-  if (index >= children.size()) return FALSE;
-  MDIActivate(children[index]);
+  if (index < children.size()) {
+    MDIActivate(children[index]);
+    return TRUE;
+  }
+  if (index != kWindowListLength || ChildFrames().size() <= kWindowListLength) return FALSE;
+  MDIChooseWindow();
   return TRUE;
 }
 

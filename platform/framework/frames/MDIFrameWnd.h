@@ -40,6 +40,13 @@ class CMDIFrameWnd : public CFrameWnd {
   std::vector<QMdiSubWindow*> StackedWindows() const;
   // The document windows in the order they were opened.
   std::vector<CMDIChildWnd*> ChildFrames() const;
+  // The windows the window menu lists, numbered 1 to 9 with the commands from
+  // AFX_IDM_FIRST_MDICHILD on: the first nine opened, the active one ninth when it is not
+  // among them. With more windows, the command after them opens the chooser of all of them.
+  static constexpr std::size_t kWindowListLength = 9;
+  std::vector<CMDIChildWnd*> WindowListChildren() const;
+  // Lets the user choose any document window from the list of all of them.
+  void MDIChooseWindow();
   MDIClientArea* MdiArea() const { return m_pMdiArea; }
   FrameMenuBar* MenuBar() const { return m_pMenuBar.get(); }
 
