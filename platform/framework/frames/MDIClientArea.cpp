@@ -4,30 +4,15 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <algorithm>
 
 #include "platform/framework/frames/MDIArrange.h"
+#include "platform/framework/frames/MDISystemMenu.h"
 
 namespace {
 
 // An icon's place: its left edge and its top's distance from the bottom of the area.
 const char* const kIconPlaceProperty = "kest.iconPlace";
-
-// Whether a point of a minimized window is on its caption, not on one of its buttons.
-bool OnCaption(const QMdiSubWindow* sub, const QPoint& pos) {
-  QStyleOptionTitleBar option;
-  option.initFrom(sub);
-  option.rect = sub->rect();
-  option.text = sub->windowTitle();
-  option.icon = sub->windowIcon();
-  option.titleBarFlags = sub->windowFlags();
-  option.titleBarState = sub->windowState();
-  option.subControls = QStyle::SC_All;
-  return sub->style()->hitTestComplexControl(QStyle::CC_TitleBar, &option, pos, sub) ==
-         QStyle::SC_TitleBarLabel;
-}
 
 }  // namespace
 
@@ -146,7 +131,8 @@ bool MDIClientArea::OnIconMouse(QMdiSubWindow* sub, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
       // Qt activates the window as for any click; the drag is this area's.
-      if (mouse->button() == Qt::LeftButton && OnCaption(sub, mouse->position().toPoint())) {
+      if (mouse->button() == Qt::LeftButton &&
+          AfxTitleBarControlAt(sub, mouse->position().toPoint()) == QStyle::SC_TitleBarLabel) {
         m_pDragged = sub;
         m_dragStart = global;
         m_dragOrigin = sub->pos();
