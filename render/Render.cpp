@@ -17,8 +17,8 @@
 #include "engine/SimulatorState.h"
 #include "render/CsvTables.h"
 #include "render/OutputFile.h"
-#include "render/SettingsFile.h"
 #include "render/WavFile.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 

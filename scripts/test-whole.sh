@@ -30,6 +30,7 @@ while IFS= read -r program; do
 done < <(find "$dir/tests" -maxdepth 1 -type f -executable -name 'test_*' | sort)
 
 status=0
+# shellcheck disable=SC2016 # the program's name expands in the shell that xargs starts
 printf '%s\0' "${alone[@]}" | xargs -0 -n1 -P "$(nproc)" bash -c 'run_whole "$0"' || status=1
 for program in "${shared[@]}"; do run_whole "$program" || status=1; done
 exit $status

@@ -9,10 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
+shellcheck scripts/*.sh .ci/run tests/packaging/*.sh
 
 # The engine core on its own: configured without looking for Qt or ALSA, built, its tests run.
 bash scripts/build.sh build-core -DKEST_WERROR=ON -DKEST_CORE_ONLY=ON
-(cd build-core && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+(cd build-core && ctest --no-tests=error --output-on-failure -j"$(nproc)" --timeout 600)
 
 source scripts/test-env.sh
 start_test_servers
@@ -20,7 +21,7 @@ trap stop_test_servers EXIT
 
 export KEST_E2E_REQUIRED=1
 bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON
-(cd build-ci && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+(cd build-ci && ctest --no-tests=error --output-on-failure -j"$(nproc)" --timeout 600)
 bash scripts/test-whole.sh build-ci
 
 bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
@@ -28,7 +29,7 @@ bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
 # A leak of ours fails its test; tests/lsan.supp names what is not ours.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
-  ctest --output-on-failure -j"$(nproc)" --timeout 900)
+  ctest --no-tests=error --output-on-failure -j"$(nproc)" --timeout 900)
 
 # The wave device's thread against the window's: the playback tests, which play into in-memory
 # sinks and into ALSA's null device, built with ThreadSanitizer.
@@ -36,4 +37,4 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEST_WERROR=ON -DKE
   -DKEST_SANITIZE=thread >/dev/null
 cmake --build build-tsan -j"$(nproc)" --target test_playback test_waveout test_alsa
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp" \
-  ctest --output-on-failure -j"$(nproc)" -L 'playback|waveout|alsa' --timeout 600)
+  ctest --no-tests=error --output-on-failure -j"$(nproc)" -L 'playback|waveout|alsa' --timeout 600)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/SimulatorState.h"
-#include "render/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/framework/window/Wnd.h"
+#include "platform/windowing/PostMessage.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QWidget>
 #include <set>
 
-#include "platform/framework/app/WinApp.h"
 #include "platform/waveout/WaveBackend.h"
 #include "platform/waveout/WaveDevice.h"
+#include "platform/windowing/ApplicationName.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ bool IsPlayablePcm(const WAVEFORMATEX& f) {
 // callback window) and the application's desktop entry.
 WaveStreamName StreamNameFor(HWND hwnd) {
   WaveStreamName name;
-  const CWinApp* pApp = AfxGetApp();
-  name.application = pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "";
+  name.application = AfxApplicationName();
   for (const QWidget* w = hwnd; w != nullptr && name.title.empty(); w = w->parentWidget()) {
     name.title = w->windowTitle().toStdString();
   }

@@ -5,7 +5,7 @@
 // and WaveOutUnderruns for the benchmarks and tests.
 #pragma once
 
-#include "platform/base/AfxTypes.h"
+#include "platform/windowing/WindowTypes.h"
 
 using MMRESULT = UINT;
 

@@ -36,7 +36,7 @@ trap cleanup EXIT
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pack" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack -G DEB"; }
 debs=("$work"/pack/kest_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single kest_*.deb"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "cpack made no single kest_*.deb"; fi
 deb=${debs[0]}
 
 # The dependencies are packages of this Debian, all present once setup.sh has run: installing
@@ -47,7 +47,7 @@ apt-get -s install --reinstall "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.
 installs=$(grep '^Inst ' "$work/apt.log" | awk '{print $2}' | tr '\n' ' ')
 [ "$installs" = "kest " ] || fail "apt would install more than the package: $installs"
 # Packages are names in Depends, before any version or alternative.
-depends_on() { tr ',|' '\n\n' <<<"$depends" | awk '{print $1}' | grep -qx "$1"; }
+depends_on() { tr ',|' '\n' <<<"$depends" | awk '{print $1}' | grep -qx "$1"; }
 depends_on libqt6widgets6 || fail "no dependency from the linked libraries"
 
 root=$work/root

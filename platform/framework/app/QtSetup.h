@@ -3,11 +3,8 @@
 // original platform (Alt alone enters the menu bar; mnemonics always underlined).
 #pragma once
 
-class QApplication;
+#include "platform/framework/resources/InterfaceFont.h"
 
-// The Japanese font that stands in for the platform's interface and dialog font: IPA P Gothic
-// has its metrics (13 pixels to a line at 9 points, against 12), so that dialogs keep their
-// size, and the half-width katakana of the menus.
-inline constexpr const char* kAfxInterfaceFont = "IPAPGothic";
+class QApplication;
 
 void AfxSetUpQt(QApplication& app);

@@ -17,6 +17,7 @@
 #include "platform/framework/resources/AfxRes.h"
 #include "platform/framework/resources/FrameworkStrings.h"
 #include "platform/framework/resources/Resources.h"
+#include "platform/windowing/ApplicationName.h"
 
 namespace {
 CWinApp* g_pApp = nullptr;
@@ -44,10 +45,13 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
   if (lpszAppName != nullptr) m_strAppName = lpszAppName;
   m_pszAppName = m_strAppName.c_str();
   g_pApp = this;
+  AfxSetApplicationName(m_strAppName);
 }
 
 CWinApp::~CWinApp() {
-  if (g_pApp == this) g_pApp = nullptr;
+  if (g_pApp != this) return;
+  g_pApp = nullptr;
+  AfxSetApplicationName("");
 }
 
 BOOL CWinApp::InitApplication() {
@@ -56,6 +60,7 @@ BOOL CWinApp::InitApplication() {
     const char* title = AfxFindString(AFX_IDS_APP_TITLE);
     m_strAppName = title != nullptr ? title : "";
     m_pszAppName = m_strAppName.c_str();
+    if (g_pApp == this) AfxSetApplicationName(m_strAppName);
   }
   return TRUE;
 }

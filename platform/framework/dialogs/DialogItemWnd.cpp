@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "platform/framework/dialogs/DialogUnits.h"
-#include "platform/framework/frames/FrameWnd.h"
+#include "platform/framework/resources/PixelIcon.h"
 #include "platform/framework/resources/Resources.h"
 
 namespace {

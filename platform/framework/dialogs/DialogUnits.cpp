@@ -3,7 +3,7 @@
 
 #include <QFontMetrics>
 
-#include "platform/framework/app/QtSetup.h"
+#include "platform/framework/resources/InterfaceFont.h"
 #include "platform/framework/resources/Resources.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/framework/app/WinApp.h"
 #include "platform/framework/resources/FrameworkStrings.h"
+#include "platform/windowing/ApplicationName.h"
 
 namespace {
 MessageBoxHook& Hook() {
@@ -20,8 +20,7 @@ void AfxSetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
 int AfxMessageBox(const std::string& text, UINT nType) {
   if (Hook()) return Hook()(text, nType);
   QMessageBox box(QApplication::activeWindow());
-  CWinApp* app = AfxGetApp();
-  box.setWindowTitle(QString::fromUtf8(app != nullptr ? app->m_pszAppName : ""));
+  box.setWindowTitle(QString::fromStdString(AfxApplicationName()));
   box.setText(QString::fromUtf8(text));
   switch (nType & 0xF0) {
     case MB_ICONHAND:

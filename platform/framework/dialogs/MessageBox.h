@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/base/AfxTypes.h"
+#include "platform/windowing/WindowTypes.h"
 
 inline constexpr UINT MB_OK = 0x00000000;
 inline constexpr UINT MB_OKCANCEL = 0x00000001;

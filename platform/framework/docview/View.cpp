@@ -6,7 +6,6 @@
 
 #include "platform/framework/docview/Document.h"
 #include "platform/framework/frames/FrameWnd.h"
-#include "platform/framework/printing/PrintInfo.h"
 #include "platform/framework/window/ClientDC.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -78,14 +77,6 @@ void CView::OnPaint() {
 }
 
 void CView::OnInitialUpdate() {}
-
-void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
-  // A view that does not give its page count prints one page.
-  if (pInfo != nullptr) {
-    pInfo->m_bContinuePrinting =
-        pInfo->GetMaxPage() != CPrintInfo::kUnknownMaxPage || pInfo->m_nCurPage == 1;
-  }
-}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   const bool running = nCode == static_cast<int>(CN_COMMAND) && pHandlerInfo == nullptr;

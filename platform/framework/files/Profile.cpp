@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/IniLines.h"
 #include "platform/framework/files/File.h"
 
 namespace {
@@ -19,31 +20,19 @@ namespace {
 // A profile larger than this is not one we wrote; it reads as empty and is left alone.
 constexpr std::uint64_t kMaxProfileBytes = 1 << 20;
 
-bool SameName(const std::string& a, const std::string& b) {
-  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
-std::string Trimmed(const std::string& s) {
-  const std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// The name of a section header line.
-std::optional<std::string> SectionOf(const std::string& line) {
-  const std::string trimmed = Trimmed(line);
-  if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
-  return Trimmed(trimmed.substr(1, trimmed.size() - 2));
+// The name of a section header line: "[name]" and nothing after it.
+std::optional<std::string> SectionOf(const std::string& text) {
+  const IniLine line = IniLineOf(text);
+  if (line.kind != IniLineKind::kSection || !line.closed || !line.trailing.empty()) return {};
+  return std::string(line.section);
 }
 
 // The key and value of a key=value line; none for a comment or an odd line.
-std::optional<std::pair<std::string, std::string>> EntryOf(const std::string& line) {
-  const std::size_t eq = line.find('=');
-  if (eq == std::string::npos || eq == 0 || line.find('\0') != std::string::npos) return {};
-  if (Trimmed(line).front() == ';') return std::nullopt;
-  std::string key = Trimmed(line.substr(0, eq));
-  if (key.empty()) return std::nullopt;
-  return std::make_pair(std::move(key), line.substr(eq + 1));
+std::optional<std::pair<std::string, std::string>> EntryOf(const std::string& text) {
+  const IniLine line = IniLineOf(text);
+  if (line.kind != IniLineKind::kEntry || line.key.empty()) return std::nullopt;
+  if (text.find('\0') != std::string::npos) return std::nullopt;
+  return std::make_pair(std::string(line.key), std::string(line.value));
 }
 
 }  // namespace
@@ -71,18 +60,9 @@ bool CProfile::ReadLines(std::vector<Line>* lines) const {
   char buffer[4096];
   while (const UINT n = file.Read(buffer, sizeof buffer)) data.append(buffer, n);
   if (data.size() != file.GetLength()) return false;
-  std::size_t start = 0;
-  while (start < data.size()) {
-    const std::size_t newline = data.find('\n', start);
-    if (newline == std::string::npos) {
-      lines->push_back({data.substr(start), {}});
-      break;
-    }
-    std::string text = data.substr(start, newline - start);
-    const bool crlf = !text.empty() && text.back() == '\r';
-    if (crlf) text.pop_back();
-    lines->push_back({std::move(text), crlf ? "\r\n" : "\n"});
-    start = newline + 1;
+  IniLineReader reader(data);
+  while (const std::optional<IniLine> line = reader.Next()) {
+    lines->push_back({std::string(line->text), std::string(line->end)});
   }
   return true;
 }
@@ -94,9 +74,9 @@ std::string CProfile::GetString(const std::string& section, const std::string& k
   bool inSection = false;
   for (const Line& line : lines) {
     if (const auto name = SectionOf(line.text)) {
-      inSection = SameName(*name, section);
+      inSection = IniSameName(*name, section);
     } else if (const auto entry = EntryOf(line.text); inSection && entry) {
-      if (SameName(entry->first, key)) return entry->second;
+      if (IniSameName(entry->first, key)) return entry->second;
     }
   }
   return fallback;
@@ -120,10 +100,10 @@ bool CProfile::WriteStrings(
     bool inSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (const auto name = SectionOf(lines[i].text)) {
-        inSection = SameName(*name, section);
+        inSection = IniSameName(*name, section);
         if (inSection && !header) header = i;
       } else if (const auto entry = EntryOf(lines[i].text); inSection && entry) {
-        if (SameName(entry->first, key)) found.push_back(i);
+        if (IniSameName(entry->first, key)) found.push_back(i);
       }
     }
     // Later lines of the same key would otherwise show again once the first goes.

@@ -25,16 +25,16 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
 ON_COMMAND_EX_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_TOOLBAR, OnBarCheck)
 END_MESSAGE_MAP()
 
+// A window's frame is known where frames are: windows below them never name the class.
+CFrameWnd* CWnd::GetParentFrame() const {
+  for (CWnd* p = GetParent(); p != nullptr; p = p->GetParent()) {
+    if (p->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return static_cast<CFrameWnd*>(p);
+  }
+  return nullptr;
+}
+
 CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd() = default;
-
-QIcon AfxLoadIcon(UINT nID) {
-  const IconResource* res = AfxFindIcon(nID);
-  if (res == nullptr || res->images.empty()) return QIcon();
-  std::vector<QImage> images;
-  for (const char* const* xpm : res->images) images.emplace_back(xpm);
-  return AfxPixelIcon(std::move(images));
-}
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                           CCreateContext* pContext) {

@@ -13,11 +13,7 @@ class CControlBar;
 class CDocument;
 class CStatusBar;
 class CView;
-class QIcon;
 struct CCreateContext;
-
-// The icon group of a resource id as a Qt icon (empty if there is none).
-QIcon AfxLoadIcon(UINT nID);
 
 class CFrameWnd : public CWnd {
   DECLARE_DYNAMIC(CFrameWnd)

@@ -69,7 +69,9 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
   m_pMenuBar->ShowMenu(nIDResource);
   m_pAccelerators = std::make_unique<AcceleratorTable>(this, window, nIDResource);
   AfxInstallMDIKeys(this);
-  AfxUpdateAfterInput(window);
+  AfxUpdateAfterInput(window, [this] {
+    if (AfxGetMainWnd() == this) OnIdleUpdateCmdUI();
+  });
   return TRUE;
 }
 

@@ -23,6 +23,14 @@ QWidget* MainWidget() {
 
 }  // namespace
 
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
+  // A view that does not give its page count prints one page.
+  if (pInfo != nullptr) {
+    pInfo->m_bContinuePrinting =
+        pInfo->GetMaxPage() != CPrintInfo::kUnknownMaxPage || pInfo->m_nCurPage == 1;
+  }
+}
+
 BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}

@@ -1,4 +1,5 @@
-// The icon engine of pixel pictures, and the choice of the picture for a size.
+// The icon engine of pixel pictures, the choice of the picture for a size, and the icons of
+// the resources.
 #include "platform/framework/resources/PixelIcon.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <utility>
+
+#include "platform/framework/resources/Resources.h"
 
 namespace {
 
@@ -85,4 +88,12 @@ PixelPicture AfxChoosePixelPicture(const std::vector<QImage>& pictures, QSize si
 
 QIcon AfxPixelIcon(std::vector<QImage> pictures) {
   return QIcon(new PixelIconEngine(std::move(pictures)));
+}
+
+QIcon AfxLoadIcon(UINT nID) {
+  const IconResource* res = AfxFindIcon(nID);
+  if (res == nullptr || res->images.empty()) return QIcon();
+  std::vector<QImage> images;
+  for (const char* const* xpm : res->images) images.emplace_back(xpm);
+  return AfxPixelIcon(std::move(images));
 }

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <vector>
 
+#include "platform/base/AfxTypes.h"
+
 // Of pictures of one subject in several sizes, the one that whole multiples enlarge the
 // furthest within a size (of two that reach as far, the larger: it has more detail), and that
 // multiple; the smallest picture and 0 when none fits.
@@ -18,3 +20,6 @@ PixelPicture AfxChoosePixelPicture(const std::vector<QImage>& pictures, QSize si
 // An icon of one picture per size (at least one): at a requested size, the chosen picture
 // scaled to fill it.
 QIcon AfxPixelIcon(std::vector<QImage> pictures);
+
+// The icon group of a resource id as a Qt icon (empty if there is none).
+QIcon AfxLoadIcon(UINT nID);

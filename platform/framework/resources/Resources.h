@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/base/AfxTypes.h"
+#include "platform/windowing/WindowTypes.h"
 
 // Menu item flags.
 inline constexpr UINT MF_STRING = 0x0000;

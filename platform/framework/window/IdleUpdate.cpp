@@ -1,13 +1,12 @@
 // Idle updates: one zero-time timer at a time, started by requests and by an application-wide
-// filter that watches input and activation.
+// filter that watches input and activation; the filter's owner gives the update to run.
 #include "platform/framework/window/IdleUpdate.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
-
-#include "platform/framework/app/WinApp.h"
-#include "platform/framework/frames/MDIFrameWnd.h"
+#include <utility>
 
 namespace {
 
@@ -15,8 +14,12 @@ bool g_bUpdatePending = false;
 
 class InputWatcher : public QObject {
  public:
-  explicit InputWatcher(QObject* pOwner) : QObject(pOwner) {
+  InputWatcher(QObject* pOwner, std::function<void()> update)
+      : QObject(pOwner), m_update(std::move(update)) {
     QCoreApplication::instance()->installEventFilter(this);
+  }
+  void Update() const {
+    if (m_update) m_update();
   }
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
@@ -34,7 +37,13 @@ class InputWatcher : public QObject {
     }
     return false;
   }
+
+ private:
+  std::function<void()> m_update;
 };
+
+// The watcher of the latest owner; it goes with its owner.
+QPointer<InputWatcher> g_pWatcher;
 
 }  // namespace
 
@@ -44,8 +53,10 @@ void AfxRequestIdleUpdate() {
   g_bUpdatePending = true;
   QTimer::singleShot(0, app, [] {
     g_bUpdatePending = false;
-    if (auto* pFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd())) pFrame->OnIdleUpdateCmdUI();
+    if (g_pWatcher) g_pWatcher->Update();
   });
 }
 
-void AfxUpdateAfterInput(QObject* pOwner) { new InputWatcher(pOwner); }
+void AfxUpdateAfterInput(QObject* pOwner, std::function<void()> update) {
+  g_pWatcher = new InputWatcher(pOwner, std::move(update));
+}

@@ -3,7 +3,7 @@
 // and cast back to their own signature when called; AfxSig names that signature.
 #pragma once
 
-#include "platform/base/AfxTypes.h"
+#include "platform/windowing/WindowTypes.h"
 
 class CCmdTarget;
 class CCmdUI;

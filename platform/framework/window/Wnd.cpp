@@ -9,28 +9,15 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "platform/framework/frames/FrameWnd.h"
 #include "platform/framework/window/DevicePixels.h"
 #include "platform/framework/window/IdleUpdate.h"
 #include "platform/framework/window/Uncovering.h"
 #include "platform/gdi/WindowSurface.h"
+#include "platform/windowing/PostMessage.h"
 
 namespace {
 
 const char* const kWndProperty = "kest.CWnd";
-
-class PostedMessageEvent : public QEvent {
- public:
-  static QEvent::Type EventType() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-  }
-  PostedMessageEvent(UINT message, WPARAM wParam, LPARAM lParam)
-      : QEvent(EventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
-  UINT m_message;
-  WPARAM m_wParam;
-  LPARAM m_lParam;
-};
 
 }  // namespace
 
@@ -66,12 +53,6 @@ class WndEventBridge : public QObject {
  private:
   CWnd* m_pWnd;
 };
-
-BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (hWnd == nullptr) return FALSE;
-  QCoreApplication::postEvent(hWnd, new PostedMessageEvent(message, wParam, lParam));
-  return TRUE;
-}
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -313,13 +294,6 @@ CWnd* CWnd::GetParent() const {
   if (m_hWnd == nullptr) return nullptr;
   for (QWidget* p = m_hWnd->parentWidget(); p != nullptr; p = p->parentWidget()) {
     if (CWnd* w = FromHandle(p)) return w;
-  }
-  return nullptr;
-}
-
-CFrameWnd* CWnd::GetParentFrame() const {
-  for (CWnd* p = GetParent(); p != nullptr; p = p->GetParent()) {
-    if (p->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return static_cast<CFrameWnd*>(p);
   }
   return nullptr;
 }

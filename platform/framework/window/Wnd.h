@@ -8,6 +8,7 @@
 
 #include "platform/base/Geometry.h"
 #include "platform/framework/window/CmdTarget.h"
+#include "platform/windowing/PostMessage.h"
 
 class QSize;
 class QWidget;
@@ -91,7 +92,3 @@ class CWnd : public CCmdTarget {
   std::unique_ptr<WndEventBridge> m_pBridge;
   bool m_bDestroying = false;
 };
-
-// Posts a message to a window's queue from any thread; every event loop delivers it,
-// including a dialog's modal loop. FALSE if the window is gone.
-BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

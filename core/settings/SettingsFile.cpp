@@ -1,31 +1,16 @@
-// Reading the settings file line by line: each line is blank, a comment, a section header or
-// Key=value; values go through the dialog's number parsing and range checks.
-#include "render/SettingsFile.h"
+// Reading the settings file strictly, line by line: each line is blank, a comment, a section
+// header or Key=value; values go through the dialog's number parsing and range checks.
+#include "settings/SettingsFile.h"
 
 #include <array>
 #include <optional>
 
 #include "engine/SimulatorState.h"
+#include "platform/base/IniLines.h"
 #include "platform/base/NumberText.h"
 #include "settings/FieldRanges.h"
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
 // above U+10FFFF.
@@ -101,9 +86,9 @@ std::string SectionName(int nSection) {
 }
 
 std::optional<int> FindSection(std::string_view name) {
-  if (SameName(name, "Wave")) return kWaveSection;
+  if (IniSameName(name, "Wave")) return kWaveSection;
   for (int n = 1; n <= kPoints; ++n) {
-    if (SameName(name, "Point" + std::to_string(n))) return n;
+    if (IniSameName(name, "Point" + std::to_string(n))) return n;
   }
   return std::nullopt;
 }
@@ -118,17 +103,17 @@ class Reader {
   explicit Reader(SettingsText& out) : m_out(out) {}
 
   // False once the file shows it is not text: nothing after that is read.
-  bool Line(int nLine, std::string_view raw) {
-    m_nLine = nLine;
-    if (!IsUtf8(raw)) {
+  bool Line(const IniLine& line) {
+    m_nLine = line.number;
+    if (!IsUtf8(line.text)) {
       Error("not UTF-8 text: not a settings file");
       return false;
     }
-    if (HasControlCharacter(raw)) {
+    if (HasControlCharacter(line.text)) {
       Error("a control character: not a settings file");
       return false;
     }
-    Statement(Trim(raw));
+    Statement(line);
     return true;
   }
 
@@ -149,30 +134,34 @@ class Reader {
  private:
   void Error(std::string text) { m_out.errors.push_back({m_nLine, std::move(text)}); }
 
-  void Statement(std::string_view line) {
-    if (line.empty() || line.front() == ';' || line.front() == '#') return;
-    if (line.front() == '[') return Header(line);
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos) {
-      return Error(Quoted(line) + ": neither a [Section] header nor a Key=value line");
+  void Statement(const IniLine& line) {
+    const std::string_view text = IniTrim(line.text);
+    switch (line.kind) {
+      case IniLineKind::kBlank:
+      case IniLineKind::kComment:
+        return;
+      case IniLineKind::kSection:
+        return Header(line);
+      case IniLineKind::kOther:
+        return Error(Quoted(text) + ": neither a [Section] header nor a Key=value line");
+      case IniLineKind::kEntry:
+        break;
     }
-    const std::string_view key = Trim(line.substr(0, eq));
-    std::string_view value = line.substr(eq + 1);
-    value = Trim(value.substr(0, value.find_first_of(";#")));
-    if (key.empty()) return Error(Quoted(line) + ": no key before '='");
-    Entry(key, value);
+    // A value ends where a comment starts.
+    const std::string_view value = IniTrim(line.value.substr(0, line.value.find_first_of(";#")));
+    if (line.key.empty()) return Error(Quoted(text) + ": no key before '='");
+    Entry(line.key, value);
   }
 
-  void Header(std::string_view line) {
+  void Header(const IniLine& line) {
     m_nSection = std::nullopt;
     m_bInUnknown = true;
-    const auto close = line.find(']');
-    if (close == std::string_view::npos) return Error(Quoted(line) + ": no closing ']'");
-    const std::string_view rest = Trim(line.substr(close + 1));
+    if (!line.closed) return Error(Quoted(IniTrim(line.text)) + ": no closing ']'");
+    const std::string_view rest = line.trailing;
     if (!rest.empty() && rest.front() != ';' && rest.front() != '#') {
       return Error("text after the section header: " + Quoted(rest));
     }
-    const std::string_view name = Trim(line.substr(1, close - 1));
+    const std::string_view name = line.section;
     const std::optional<int> section = FindSection(name);
     if (!section) {
       return Error("[" + std::string(name) +
@@ -199,7 +188,7 @@ class Reader {
     const KeyRule* rules = wave ? kWaveKeys : kPointKeys;
     const std::size_t nRules = wave ? std::size(kWaveKeys) : std::size(kPointKeys);
     std::size_t i = 0;
-    while (i < nRules && !SameName(rules[i].name, key)) ++i;
+    while (i < nRules && !IniSameName(rules[i].name, key)) ++i;
     const std::string where = SectionName(n) + " ";
     if (i == nRules) {
       return Error(where + std::string(key) + ": no such key; allowed " +
@@ -240,13 +229,15 @@ SettingsText ReadSettingsText(std::string_view text) {
   SettingsText out{SettingsOf(SimulatorState()), {}, {}};
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Reader reader(out);
-  int nLine = 1;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!reader.Line(nLine++, line) || end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+  IniLineReader lines(text);
+  while (std::optional<IniLine> line = lines.Next()) {
+    // A CR ends the last line too.
+    if (line->end.empty() && line->text.ends_with('\r')) {
+      const int number = line->number;
+      *line = IniLineOf(line->text.substr(0, line->text.size() - 1));
+      line->number = number;
+    }
+    if (!reader.Line(*line)) break;
   }
   reader.End();
   return out;
