@@ -245,6 +245,8 @@ TEST_F(MdiTest, WindowListNamesNineWindowsAndTheChooserAllOfThem) {
             (std::vector<std::string>{"&1 Kest1", "&2 Kest2", "&3 Kest3 +", "&4 Kest4", "&5 Kest5",
                                       "&6 Kest6", "&7 Kest7", "&8 Kest8", "&9 Kest9", more}));
 
+  QAction* chooser = item(more);
+  ASSERT_NE(chooser, nullptr);
   // The chooser lists every window, the active one selected; OK activates the chosen one,
   // Cancel nothing, an icon among them.
   Sub(Children()[9])->showMinimized();
@@ -277,7 +279,7 @@ TEST_F(MdiTest, WindowListNamesNineWindowsAndTheChooserAllOfThem) {
         if (buttons->buttonRole(b) == c.button) b->click();
       }
     });
-    item(more)->trigger();
+    chooser->trigger();
     ProcessEvents();
     EXPECT_EQ(caption, "ウィンドウの選択");
     EXPECT_EQ(titles, (std::vector<std::string>{"Kest1", "Kest2", "Kest3", "Kest4", "Kest5",
