@@ -298,19 +298,18 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::WindowListChildren() const {
 }
 
 void CMDIFrameWnd::MDIChooseWindow() {
-  const std::vector<CMDIChildWnd*> children = ChildFrames();
+  std::vector<QPointer<QMdiSubWindow>> windows;
   std::vector<QString> titles;
   int current = -1;
-  for (CMDIChildWnd* child : children) {
+  for (CMDIChildWnd* child : ChildFrames()) {
     if (child == MDIGetActive()) current = static_cast<int>(titles.size());
+    windows.emplace_back(child->SubWindow());
     titles.push_back(child->m_hWnd->windowTitle());
   }
   const int chosen = AfxChooseWindow(m_hWnd, titles, current);
-  // The windows may have changed while the chooser was open.
-  const std::vector<CMDIChildWnd*> now = ChildFrames();
-  if (chosen >= 0 && std::find(now.begin(), now.end(), children[chosen]) != now.end()) {
-    MDIActivate(children[chosen]);
-  }
+  // A window may have gone while the chooser was open.
+  if (chosen < 0 || windows[chosen] == nullptr) return;
+  MDIActivate(dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(windows[chosen])));
 }
 
 BOOL CMDIFrameWnd::OnActivateChildFromMenu(UINT nID) {
@@ -389,8 +388,7 @@ BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 BOOL CMDIChildWnd::DestroyWindow() {
   CMDIFrameWnd* frame = m_pMDIFrame;
   // The active window's place goes to the one below it in the stack, not to the one that
-  // was active before it, as Qt would have it.
-  // A maximized window hands its state on to that one too.
+  // was active before it, as Qt would have it; a maximized window hands that one its state.
   QPointer<QMdiSubWindow> next;
   bool maximized = false;
   if (frame != nullptr && frame->MDIGetActive() == this) {

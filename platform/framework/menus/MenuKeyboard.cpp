@@ -116,8 +116,8 @@ bool MenuKeyboard::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShortcutOverride: {
       auto* key = static_cast<QKeyEvent*>(event);
-      // Qt's bar would enter its keyboard mode on Alt released, whatever came between: this
-      // decides instead.
+      // Qt's bar enters its keyboard mode on Alt released where the desktop's theme asks for
+      // it, whatever came between: this decides instead, for every desktop.
       if (key->key() == Qt::Key_Alt) return true;
       // A key that a shortcut takes never arrives as a key press: Alt was not alone.
       m_altAlone = false;
@@ -252,12 +252,11 @@ void MenuKeyboard::ToggleMenuMode() {
   }
   if (m_pBar->actions().isEmpty()) return;
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  m_pBar->setActiveAction(nullptr);
   QAction* first = m_pBar->actions().front();
   m_pBar->setActiveAction(first);
-  // Qt's bar has the platform's menu mode, its title highlighted, nothing dropped down and
-  // the keys its own, after Escape closes one of its menus: the menu is closed so before it
-  // is ever painted.
+  // Qt's bar is in the platform's menu mode (the title highlighted, nothing dropped down, the
+  // keys its own) once Escape has closed one of its menus: the first menu drops down and
+  // closes so at once, before it is ever painted.
   if (first->menu() != nullptr && QApplication::activePopupWidget() == first->menu()) {
     Tell(first->menu(), Qt::Key_Escape);
   }
