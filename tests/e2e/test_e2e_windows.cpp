@@ -122,16 +122,15 @@ TEST(E2eWindows, SystemMenuIconOpensItsMenuOnEveryClick) {
   const QPoint icon(canvas.originX + 8, canvas.originY - 12);
   const int windows = static_cast<int>(app.VisibleWindows().size());
   auto menuShows = [&] { return app.VisibleWindows().size() == windows + 1; };
-  // The clicks come without a move in between, the pointer where the last one left it.
-  for (int click = 0; click < 3; ++click) {
+  // Click after click, each as soon as the menu has closed, without a move in between: the
+  // pointer stays where the first click put it.
+  for (int click = 0; click < 5; ++click) {
     app.Click(icon.x(), icon.y());
     ASSERT_TRUE(E2eSession::WaitUntil(menuShows, 5000)) << "click " << click;
-    if (click == 0)
+    if (click == 4)
       E2eSession::SaveArtifact(QStringLiteral("windows-system-menu"), app.Screenshot());
     app.Key(QStringLiteral("Escape"));
     ASSERT_TRUE(E2eSession::WaitUntil([&] { return !menuShows(); }, 5000)) << "click " << click;
-    // As a person clicks again: once the screen shows the menu gone.
-    app.WaitForScreen();
   }
   EXPECT_FALSE(app.WaitForWindow(QStringLiteral("^Kest - Kest1$"), 3000).isEmpty());
 }

@@ -39,14 +39,18 @@ const SystemItem kItems[] = {
 
 QString Text(FrameworkString id) { return QString::fromStdString(FormatFrameworkString(id)); }
 
-// Qt opens the menu on a press on the icon only once the pointer has moved over it since the
-// menu last closed: a second click in place did nothing. Every press on it opens it here.
+// Qt opens the menu on a press on the icon only once the pointer has moved over it, and a
+// click soon after the last one, the menu closed with Escape in between, comes as a double
+// click: either did nothing. Every press on the icon opens the menu here. (A double click
+// proper never reaches the icon: its second press closes the menu that the first opened.)
 class SystemMenuClick : public QObject {
  public:
   explicit SystemMenuClick(QMdiSubWindow* sub) : QObject(sub), m_pSub(sub) {}
 
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonPress) return false;
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) {
+      return false;
+    }
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton ||
         AfxTitleBarControlAt(m_pSub, mouse->position().toPoint()) != QStyle::SC_TitleBarSysMenu) {
