@@ -11,8 +11,9 @@ bash scripts/setup.sh
 bash scripts/check-format.sh
 shellcheck scripts/*.sh .ci/run tests/packaging/*.sh
 
-# The engine core on its own: configured without looking for Qt or ALSA, built, its tests run.
-bash scripts/build.sh build-core -DKEST_WERROR=ON -DKEST_CORE_ONLY=ON
+# The engine core on its own: configured without looking for Qt or ALSA, built, its tests run,
+# with the Python module on it and the module's tests that need no window.
+bash scripts/build.sh build-core -DKEST_WERROR=ON -DKEST_CORE_ONLY=ON -DKEST_PYTHON_REQUIRED=ON
 (cd build-core && ctest --no-tests=error --output-on-failure -j"$(nproc)" --timeout 600)
 
 source scripts/test-env.sh
@@ -20,7 +21,7 @@ start_test_servers
 trap stop_test_servers EXIT
 
 export KEST_E2E_REQUIRED=1
-bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON
+bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON -DKEST_PYTHON_REQUIRED=ON
 (cd build-ci && ctest --no-tests=error --output-on-failure -j"$(nproc)" --timeout 600)
 bash scripts/test-whole.sh build-ci
 

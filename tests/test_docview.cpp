@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "app/MainFrm.h"
 #include "platform/framework/docview/Document.h"
 #include "platform/framework/files/RecentFileList.h"
+#include "platform/framework/resources/SystemErrorText.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ModalDriver.h"
@@ -122,6 +125,49 @@ TEST_F(DocumentTest, FilesThatCannotBeOpenedAreReportedAndOpenNothing) {
     EXPECT_EQ(Children().size(), 1u) << path.toStdString();
   }
   EXPECT_TRUE(Recent().empty());
+}
+
+TEST_F(DocumentTest, FileErrorsAreReportedInJapanese) {
+  ASSERT_TRUE(StartApp());
+  const QString missing = Path("missing.kst");
+  const QString tooLong = Path(QString(300, 'n') + ".kst");
+  struct Case {
+    QString path;
+    const char* reason;
+  };
+  std::vector<Case> cases = {{missing, "指定されたファイルが見つかりません。"},
+                             {tooLong, "ファイル名が長すぎます。"}};
+  if (geteuid() != 0) {
+    const QString locked = Write("locked.kst", "x");
+    chmod(locked.toUtf8().constData(), 0);
+    cases.push_back({locked, "アクセスが拒否されました。"});
+  }
+  for (const Case& c : cases) {
+    ExpectMessageBoxes boxes;
+    Open(c.path);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"ﾌｧｲﾙ " + c.path.toStdString() +
+                                                    " を開けません。\n" + c.reason});
+  }
+  ExpectMessageBoxes boxes;
+  AnswerFileDialog(Path("no-such-dir/x.kst"));
+  Command(ID_FILE_SAVE);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].find("を保存できません。\n指定されたファイルが見つかりません。"),
+            std::string::npos)
+      << boxes.texts[0];
+}
+
+TEST(SystemErrorTextTest, CommonFileErrorsAreJapaneseOthersKeepTheSystemsText) {
+  const std::pair<int, std::string> cases[] = {
+      {ENOENT, "指定されたファイルが見つかりません。"},
+      {EACCES, "アクセスが拒否されました。"},
+      {ENOSPC, "ディスクに十分な空き領域がありません。"},
+      {EROFS, "読み取り専用のファイル システムです。"},
+      {EISDIR, "指定された名前はフォルダーです。"},
+      {ENAMETOOLONG, "ファイル名が長すぎます。"},
+      {EIO, std::strerror(EIO)},
+  };
+  for (const auto& [error, text] : cases) EXPECT_EQ(AfxSystemErrorText(error), text) << error;
 }
 
 TEST_F(DocumentTest, SavingWritesAnEmptyFile) {

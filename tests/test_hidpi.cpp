@@ -7,9 +7,11 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -19,12 +21,14 @@
 #include <vector>
 
 #include "app/MainFrm.h"
+#include "platform/framework/dialogs/MessageBox.h"
 #include "platform/framework/resources/AfxRes.h"
 #include "platform/framework/resources/Resources.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/CanvasPicture.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/PdfPages.h"
 #include "view/KestView.h"
 
@@ -305,6 +309,35 @@ TEST_F(HiDpiTest, IconsAndToolbarImagesScaleByNearestNeighbour) {
   const QIcon cut = MainFrame()->m_wndToolBar.ToolBar()->actions()[4]->icon();
   const QImage greyed = cut.pixmap(size, 1, QIcon::Disabled).toImage();
   EXPECT_TRUE(NearestBlocks(cut.pixmap(size, 2, QIcon::Disabled).toImage(), greyed, 2));
+}
+
+TEST_F(HiDpiTest, MessageBoxIconsAreEnlargedWithoutSmoothing) {
+  ASSERT_NE(StartAtRatio(2), nullptr);
+  // The real boxes, not the test's hook.
+  AfxSetMessageBoxHook({});
+  QStyle* style = QApplication::style();
+  QMessageBox probe;
+  const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &probe);
+  const std::pair<UINT, QStyle::StandardPixmap> cases[] = {
+      {MB_ICONEXCLAMATION, QStyle::SP_MessageBoxWarning},
+      {MB_ICONHAND, QStyle::SP_MessageBoxCritical},
+      {MB_ICONQUESTION, QStyle::SP_MessageBoxQuestion},
+      {MB_ICONINFORMATION, QStyle::SP_MessageBoxInformation}};
+  for (const auto& [type, icon] : cases) {
+    const QImage picture = style->standardIcon(icon).pixmap(QSize(size, size), 1.0).toImage();
+    QImage shown;
+    WhenModalOpens([&shown](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      shown = box->iconPixmap().toImage();
+      box->done(0);
+    });
+    AfxMessageBox("x", MB_OK | type);
+    // As large as the style makes it, in device pixels, with no colour the picture lacks.
+    EXPECT_EQ(shown.size(), QSize(size, size) * 2) << "type " << type;
+    EXPECT_TRUE(ColoursOfThePicture(shown, picture)) << "type " << type;
+  }
+  InstallUnexpectedMessageBoxHook();
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsView>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -14,9 +19,11 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "app/MainFrm.h"
 #include "platform/framework/app/WinApp.h"
-#include "platform/framework/frames/FrameWnd.h"
+#include "platform/framework/frames/MDIFrameWnd.h"
 #include "platform/framework/printing/PrintPreview.h"
 #include "platform/framework/resources/AfxRes.h"
 #include "tests/support/AppFixture.h"
@@ -49,6 +56,19 @@ class PrintingTest : public AppFixture {
     EXPECT_EQ(view->ClientWidget()->size(), QSize(w, h));
     return view;
   }
+
+  PrintPreviewPane* PreviewPane() const {
+    if (MainFrame() == nullptr) return nullptr;
+    return dynamic_cast<PrintPreviewPane*>(
+        MainFrame()->m_hWnd->findChild<QWidget*>(QStringLiteral("printpreview")));
+  }
+  // Print preview, as the menu command opens it: a pane of the main frame.
+  PrintPreviewPane* OpenPreview() {
+    Command(ID_FILE_PRINT_PREVIEW);
+    ProcessEvents();
+    return PreviewPane();
+  }
+  std::string MessagePane() const { return MainFrame()->m_wndStatusBar.GetPaneText(0); }
 
   QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
 
@@ -151,6 +171,29 @@ TEST_F(PrintingTest, DirectPrintPutsTheWindowsPictureOnThePage) {
   }
 }
 
+TEST_F(PrintingTest, PrintJobNamesTheDocumentAndTheProgram) {
+  const QString opened = Path("a.kst");
+  QFile file(opened);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  struct Case {
+    std::vector<std::string> args;
+    const char* title;
+  };
+  const Case cases[] = {{{}, "Kest1"}, {{opened.toStdString()}, "a.kst"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(StartApp(c.args));
+    const QString pdf = Path("named.pdf");
+    UsePdfPrinter(pdf, QPageLayout::Portrait);
+    Command(ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(AfxGetApp()->Printer()->docName().toStdString(), c.title);
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Title")).toStdString(), c.title);
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Creator")).toStdString(), "Kest");
+    StopApp();
+    QFile::remove(pdf);
+  }
+}
+
 TEST_F(PrintingTest, WindowWiderThanThePageIsScaledToItsWidth) {
   // Wider than the 698 pixels of a portrait A4 page inside its margins.
   ASSERT_NE(StartWideLinearGrid(952), nullptr);
@@ -213,58 +256,183 @@ TEST_F(PrintingTest, PreviewShowsThePageAndClosesWithItsButton) {
   ASSERT_NE(StartView(640, 320), nullptr);
   const QString pdf = Path("preview.pdf");
   UsePdfPrinter(pdf, QPageLayout::Portrait);
-  bool shown = false;
-  WhenModalOpens([&shown](QWidget* modal) {
-    auto* preview = dynamic_cast<PrintPreviewWindow*>(modal);
-    ASSERT_NE(preview, nullptr);
-    shown = true;
-    EXPECT_EQ(preview->Preview()->pageCount(), 1);
-    EXPECT_FALSE(preview->NextButton()->isEnabled());
-    EXPECT_FALSE(preview->PrevButton()->isEnabled());
-    // The page shows the grid: blue lines and the red 0 dB line.
-    const QImage shot = preview->Preview()->grab().toImage();
-    int blue = 0, red = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-      for (int x = 0; x < shot.width(); ++x) {
-        const QColor c = shot.pixelColor(x, y);
-        if (c.blue() > 200 && c.red() < 80 && c.green() < 80) ++blue;
-        if (c.red() > 200 && c.blue() < 80 && c.green() < 80) ++red;
-      }
+  PrintPreviewPane* preview = OpenPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->Preview()->pageCount(), 1);
+  EXPECT_FALSE(preview->NextButton()->isEnabled());
+  EXPECT_FALSE(preview->PrevButton()->isEnabled());
+  // The page shows the grid: blue lines and the red 0 dB line.
+  const QImage shot = preview->Preview()->grab().toImage();
+  int blue = 0, red = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.blue() > 200 && c.red() < 80 && c.green() < 80) ++blue;
+      if (c.red() > 200 && c.blue() < 80 && c.green() < 80) ++red;
     }
-    EXPECT_GT(blue, 1000);
-    EXPECT_GT(red, 100);
-    // The close button's prompt: the status bar while the pointer is on it, and its tooltip.
-    QPushButton* close = preview->CloseButton();
-    EXPECT_EQ(close->toolTip().toStdString(), "ﾌﾟﾚﾋﾞｭｰのｷｬﾝｾﾙ");
-    QStatusTipEvent tip(close->statusTip());
-    QApplication::sendEvent(close, &tip);
-    EXPECT_EQ(preview->StatusBar()->currentMessage().toStdString(), "印刷ﾌﾟﾚﾋﾞｭｰ ﾓｰﾄﾞを閉じる");
-    close->click();
-  });
-  Command(ID_FILE_PRINT_PREVIEW);
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+  EXPECT_GT(blue, 1000);
+  EXPECT_GT(red, 100);
+  // The close button's prompt: the frame's status bar while the pointer is on it, the page
+  // once it leaves; and its tooltip.
+  QPushButton* close = preview->CloseButton();
+  EXPECT_EQ(close->toolTip().toStdString(), "ﾌﾟﾚﾋﾞｭｰのｷｬﾝｾﾙ");
+  EXPECT_EQ(MessagePane(), "ﾍﾟｰｼﾞ 1");
+  QStatusTipEvent tip(close->statusTip());
+  QApplication::sendEvent(close, &tip);
+  EXPECT_EQ(MessagePane(), "印刷ﾌﾟﾚﾋﾞｭｰ ﾓｰﾄﾞを閉じる");
+  QStatusTipEvent left{QString()};
+  QApplication::sendEvent(close, &left);
+  EXPECT_EQ(MessagePane(), "ﾍﾟｰｼﾞ 1");
+  close->click();
+  ProcessEvents();
+  EXPECT_EQ(PreviewPane(), nullptr);
+  EXPECT_EQ(MessagePane(), "ﾚﾃﾞｨ");
   // Preview prints nothing.
   EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintingTest, PreviewTakesTheFramesClientAreaAndGivesItBack) {
+  enum class Leave { kCloseButton, kEscape, kFrameClose };
+  for (Leave leave : {Leave::kCloseButton, Leave::kEscape, Leave::kFrameClose}) {
+    ASSERT_TRUE(StartApp());
+    Command(ID_FILE_NEW);
+    Command(ID_FILE_NEW);
+    // The middle one of three windows, maximized.
+    MainFrame()->MDIActivate(Children()[1]);
+    Children()[1]->SubWindow()->showMaximized();
+    ProcessEvents();
+    auto* main = qobject_cast<QMainWindow*>(MainFrame()->m_hWnd);
+    const QString title = main->windowTitle();
+    ASSERT_EQ(title.toStdString(), "Kest - [Kest2]");
+    // The maximized window's icon and buttons stand in the menu bar.
+    auto* menuBar = qobject_cast<QMenuBar*>(main->menuWidget());
+    auto corners = [menuBar] {
+      std::vector<bool> shown;
+      for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+        QWidget* widget = menuBar->cornerWidget(corner);
+        shown.push_back(widget != nullptr && widget->isVisible());
+      }
+      return shown;
+    };
+    ASSERT_EQ(corners(), (std::vector<bool>{true, true}));
+    UsePdfPrinter(Path("frame.pdf"), QPageLayout::Portrait);
+    PrintPreviewPane* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+
+    // One window: the pane fills the client area between the top and the status bar, its
+    // buttons at the top; menu bar, toolbar and document windows hidden.
+    std::vector<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible()) shown.push_back(w);
+    }
+    EXPECT_EQ(shown, std::vector<QWidget*>{main});
+    EXPECT_EQ(preview->window(), main);
+    EXPECT_FALSE(main->menuWidget()->isVisible());
+    EXPECT_FALSE(MainFrame()->m_wndToolBar.m_hWnd->isVisible());
+    EXPECT_FALSE(MainFrame()->MdiArea()->isVisible());
+    QWidget* status = MainFrame()->m_wndStatusBar.m_hWnd;
+    ASSERT_TRUE(status->isVisible());
+    const QRect pane(preview->mapTo(main, QPoint()), preview->size());
+    EXPECT_EQ(pane, QRect(0, 0, main->width(), status->y()));
+    EXPECT_EQ(preview->ButtonBar()->mapTo(main, QPoint()), QPoint());
+    EXPECT_EQ(MessagePane(), "ﾍﾟｰｼﾞ 1");
+    EXPECT_EQ(main->windowTitle(), title);
+    std::vector<std::string> buttons;
+    for (QPushButton* b : preview->ButtonBar()->findChildren<QPushButton*>()) {
+      buttons.push_back(b->text().toStdString());
+    }
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"印刷(&P)...", "次ﾍﾟｰｼﾞ(&N)", "前ﾍﾟｰｼﾞ(&V)", "2 ﾍﾟｰｼﾞ(&T)",
+                                        "拡大(&I)", "縮小(&O)", "閉じる(&C)"}));
+    // The frame's keys wait: Ctrl+N opens no window behind the preview, Alt+F and F10 no
+    // menu of the hidden menu bar.
+    QTest::keyClick(preview->Preview(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Children().size(), 3u);
+    for (auto [key, modifiers] :
+         {std::pair{Qt::Key_F, Qt::AltModifier}, std::pair{Qt::Key_F10, Qt::NoModifier}}) {
+      QTest::keyClick(preview->Preview(), key, modifiers);
+      ProcessEvents(1);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_EQ(menuBar->activeAction(), nullptr);
+    }
+
+    switch (leave) {
+      case Leave::kCloseButton:
+        preview->CloseButton()->click();
+        break;
+      case Leave::kEscape:
+        QTest::keyClick(preview->Preview(), Qt::Key_Escape);
+        break;
+      case Leave::kFrameClose:
+        // The close box leaves the preview, not the program.
+        main->close();
+        break;
+    }
+    ProcessEvents();
+    EXPECT_EQ(PreviewPane(), nullptr);
+    ASSERT_NE(MainFrame(), nullptr);
+    EXPECT_TRUE(main->menuWidget()->isVisible());
+    EXPECT_TRUE(MainFrame()->m_wndToolBar.m_hWnd->isVisible());
+    EXPECT_TRUE(MainFrame()->MdiArea()->isVisible());
+    EXPECT_EQ(MainFrame()->MDIGetActive(), Children()[1]);
+    EXPECT_TRUE(Children()[1]->SubWindow()->isMaximized());
+    EXPECT_EQ(corners(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(main->windowTitle(), title);
+    EXPECT_EQ(MessagePane(), "ﾚﾃﾞｨ");
+    StopApp();
+  }
+}
+
+TEST_F(PrintingTest, PreviewZoomsByClickAndButtonsAndShowsTwoPages) {
+  ASSERT_NE(StartView(640, 320), nullptr);
+  UsePdfPrinter(Path("zoom.pdf"), QPageLayout::Portrait);
+  PrintPreviewPane* preview = OpenPreview();
+  ASSERT_NE(preview, nullptr);
+  auto* page = preview->Preview()->findChild<QGraphicsView*>();
+  ASSERT_NE(page, nullptr);
+  const QPoint middle = page->viewport()->rect().center();
+  auto click = [&] {
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+    return preview->ZoomState();
+  };
+  EXPECT_EQ(preview->ZoomState(), PrintPreviewPane::kZoomOut);
+  EXPECT_FALSE(preview->ZoomOutButton()->isEnabled());
+  const double whole = preview->Preview()->zoomFactor();
+  EXPECT_EQ(click(), PrintPreviewPane::kZoomMiddle);
+  const double larger = preview->Preview()->zoomFactor();
+  EXPECT_GT(larger, whole);
+  EXPECT_EQ(click(), PrintPreviewPane::kZoomIn);
+  EXPECT_GT(preview->Preview()->zoomFactor(), larger);
+  EXPECT_FALSE(preview->ZoomInButton()->isEnabled());
+  EXPECT_FALSE(preview->PagesButton()->isEnabled());
+  EXPECT_EQ(click(), PrintPreviewPane::kZoomOut);
+  EXPECT_DOUBLE_EQ(preview->Preview()->zoomFactor(), whole);
+  preview->ZoomInButton()->click();
+  EXPECT_EQ(preview->ZoomState(), PrintPreviewPane::kZoomMiddle);
+  preview->ZoomOutButton()->click();
+  EXPECT_EQ(preview->ZoomState(), PrintPreviewPane::kZoomOut);
+  // Two pages and back; the view prints one, so the page pane still names one.
+  preview->PagesButton()->click();
+  EXPECT_EQ(preview->PagesButton()->text().toStdString(), "1 ﾍﾟｰｼﾞ(&T)");
+  EXPECT_EQ(preview->Preview()->viewMode(), QPrintPreviewWidget::FacingPagesView);
+  EXPECT_EQ(MessagePane(), "ﾍﾟｰｼﾞ 1");
+  preview->PagesButton()->click();
+  EXPECT_EQ(preview->PagesButton()->text().toStdString(), "2 ﾍﾟｰｼﾞ(&T)");
+  preview->Close();
 }
 
 TEST_F(PrintingTest, PreviewScalesAWideWindowAsThePrintoutDoes) {
   ASSERT_NE(StartWideLinearGrid(952), nullptr);
   UsePdfPrinter(Path("wide-preview.pdf"), QPageLayout::Portrait);
-  QImage shot;
-  WhenModalOpens([&shot](QWidget* modal) {
-    auto* preview = dynamic_cast<PrintPreviewWindow*>(modal);
-    if (preview != nullptr) {
-      // The page at its own size: one preview pixel per printer pixel.
-      preview->resize(1200, 1400);
-      preview->Preview()->setZoomFactor(1.0);
-      QApplication::processEvents();
-      shot = preview->Preview()->grab().toImage();
-    }
-    static_cast<QDialog*>(modal)->reject();
-  });
-  Command(ID_FILE_PRINT_PREVIEW);
-  ASSERT_FALSE(shot.isNull());
+  PrintPreviewPane* preview = OpenPreview();
+  ASSERT_NE(preview, nullptr);
+  // The page at its own size: one preview pixel per printer pixel.
+  MainFrame()->m_hWnd->resize(1200, 1400);
+  preview->Preview()->setZoomFactor(1.0);
+  QApplication::processEvents();
+  const QImage shot = preview->Preview()->grab().toImage();
+  preview->Close();
   const BlueLines lines = FindBlueLines(shot, 100);
   ASSERT_EQ(lines.columns.size(), 21u);
   // Where the page lies in the preview: its printable area begins 20 units left of the grid.
@@ -277,21 +445,22 @@ TEST_F(PrintingTest, PrintButtonOfThePreviewPrints) {
   ASSERT_NE(StartView(640, 320), nullptr);
   const QString pdf = Path("from-preview.pdf");
   UsePdfPrinter(pdf, QPageLayout::Portrait);
+  PrintPreviewPane* preview = OpenPreview();
+  ASSERT_NE(preview, nullptr);
   bool printed = false;
   WhenModalOpens([&printed](QWidget* modal) {
-    auto* preview = dynamic_cast<PrintPreviewWindow*>(modal);
-    ASSERT_NE(preview, nullptr);
-    preview->PrintButton()->click();
-    WhenModalOpens([&printed](QWidget* next) {
-      auto* dialog = qobject_cast<QPrintDialog*>(next);
-      ASSERT_NE(dialog, nullptr);
-      printed = true;
-      dialog->accept();
-    });
+    auto* dialog = qobject_cast<QPrintDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    // The preview has given the frame back before the printing starts.
+    EXPECT_TRUE(qobject_cast<QMainWindow*>(AfxGetMainWnd()->m_hWnd)->menuWidget()->isVisible());
+    printed = true;
+    dialog->accept();
   });
-  Command(ID_FILE_PRINT_PREVIEW);
+  preview->PrintButton()->click();
   EXPECT_TRUE(printed);
   EXPECT_EQ(PdfPageCount(pdf), 1);
+  ProcessEvents();
+  EXPECT_EQ(PreviewPane(), nullptr);
 }
 
 TEST_F(PrintingTest, PrintSetupChangesThePrinterThatPrintingUses) {

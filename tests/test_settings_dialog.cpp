@@ -10,6 +10,7 @@
 #include "platform/framework/window/Wnd.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
+#include "settings/DialogChecks.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "view/KestView.h"
@@ -256,6 +257,89 @@ TEST_F(SettingsDialogTest, OkReportsTheFirstFailingFieldInExchangeOrder) {
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(boxes.texts, std::vector<std::string>{c.report});
+  }
+}
+
+// The checks that values from elsewhere than the dialog go through (FirstRefusal) against the
+// dialog itself: every pair of fields wrong at once (which fixes the whole order), and none.
+TEST_F(SettingsDialogTest, TheDialogsChecksOutsideTheDialogRefuseTheFieldThatItReports) {
+  const int ids[] = {IDC_FREQ1,     IDC_FREQ2, IDC_FREQ3, IDC_FREQ4, IDC_FREQ5,
+                     IDC_GAIN1,     IDC_GAIN2, IDC_GAIN3, IDC_GAIN4, IDC_GAIN5,
+                     IDC_WAVE_FREQ, IDC_DUTY,  IDC_RISE,  IDC_FALL};
+  // Each wrong for every field.
+  const double wrong[] = {-50.5, 10000.001, std::nan(""), 1e300, -100.0};
+  std::vector<std::pair<int, int>> pairs{{0, 0}};  // {0, 0}: nothing wrong
+  for (int a : ids) {
+    for (int b : ids) {
+      if (a < b) pairs.emplace_back(a, b);
+    }
+  }
+  for (std::size_t round = 0; round < pairs.size(); ++round) {
+    const auto [a, b] = pairs[round];
+    CSettingsDlg dlg;
+    // Every point enabled: a greyed edit that fails cannot take the focus that shows it.
+    LoadDefaults(dlg, true);
+    if (a != 0) {
+      Member(dlg, a) = wrong[round % std::size(wrong)];
+      Member(dlg, b) = wrong[(round / 2) % std::size(wrong)];
+    }
+    SettingsValues v{};
+    const int* enables[] = {&dlg.m_bEnable1, &dlg.m_bEnable2, &dlg.m_bEnable3, &dlg.m_bEnable4,
+                            &dlg.m_bEnable5};
+    for (int i = 0; i < 5; ++i) {
+      v.enable[i] = *enables[i];
+      v.freq[i] = Member(dlg, kFreqIds[i]);
+      v.gainDb[i] = Member(dlg, kGainIds[i]);
+    }
+    v.waveFreq = dlg.m_dWaveFreq;
+    v.waveDuty = dlg.m_dWaveDuty;
+    v.waveRise = dlg.m_dWaveRise;
+    v.waveFall = dlg.m_dWaveFall;
+    const std::optional<FieldRefusal> refusal = FirstRefusal(v);
+
+    int reported = 0;
+    ExpectMessageBoxes boxes;
+    WhenDialogOpens([&](DialogDriver& d) {
+      d.Click(IDOK);
+      if (!d.IsOpen()) return;
+      for (int id : ids) {
+        if (d.HasFocus(id)) reported = id;
+      }
+      d.Click(IDCANCEL);
+    });
+    const int result = dlg.DoModal();
+    SCOPED_TRACE("controls " + std::to_string(a) + " and " + std::to_string(b));
+    if (!refusal) {
+      EXPECT_EQ(result, IDOK);
+      continue;
+    }
+    ASSERT_EQ(result, IDCANCEL);
+    int expected = 0;
+    switch (refusal->field) {
+      case SettingsField::Freq:
+        expected = kFreqIds[refusal->nPoint - 1];
+        break;
+      case SettingsField::Gain:
+        expected = kGainIds[refusal->nPoint - 1];
+        break;
+      case SettingsField::WaveFreq:
+        expected = IDC_WAVE_FREQ;
+        break;
+      case SettingsField::WaveDuty:
+        expected = IDC_DUTY;
+        break;
+      case SettingsField::WaveFall:
+        expected = IDC_FALL;
+        break;
+      case SettingsField::WaveRise:
+        expected = IDC_RISE;
+        break;
+      case SettingsField::Enable:
+        break;
+    }
+    EXPECT_EQ(reported, expected);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0] == kNotANumber, refusal->bNotANumber) << boxes.texts[0];
   }
 }
 

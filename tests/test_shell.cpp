@@ -4,9 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -455,4 +460,90 @@ TEST_F(ShellTest, EnterRunsABarCommandReachedWithTheArrows) {
   EXPECT_EQ(bar->activeAction(), nullptr);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   ProcessEvents();
+}
+
+TEST(InterfaceLanguageTest, QtsOwnTextsAndDatesAreJapaneseWhateverTheLocale) {
+  // Qt's catalog: the buttons and labels of its dialogs.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "キャンセル");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "アドレス:");
+  // What the catalog lacks: the type of a folder in the file dialog.
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())).toStdString(), "フォルダ");
+  // Its dates.
+  EXPECT_EQ(QLocale().toString(QDate(2026, 12, 25), QLocale::ShortFormat).toStdString(),
+            "2026/12/25");
+  // The program's own numbers stay in the C form.
+  EXPECT_EQ(QString::number(1234.5).toStdString(), "1234.5");
+}
+
+TEST_F(ShellTest, PromptFollowsThePointerOntoGreyedItemsAndGoesBackToIdle) {
+  ASSERT_TRUE(StartApp());
+  QMenu* file = BarMenu(MainFrame(), "ﾌｧｲﾙ(&F)");
+  ASSERT_NE(file, nullptr);
+  file->popup(MainFrame()->m_hWnd->mapToGlobal(QPoint(10, 10)));
+  ProcessEvents();
+  QAction* preview = MenuItem(file, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)");
+  QAction* recent = MenuItem(file, "最新のﾌｧｲﾙ");
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(recent, nullptr);
+  ASSERT_FALSE(recent->isEnabled());
+  const QList<QAction*> items = file->actions();
+  QAction* separator = items[items.indexOf(recent) + 1];
+  ASSERT_TRUE(separator->isSeparator());
+  auto pointAt = [file](QAction* item) {
+    QTest::mouseMove(file, file->actionGeometry(item).center());
+    ProcessEvents(1);
+  };
+  const struct {
+    QAction* item;
+    const char* prompt;
+  } steps[] = {{preview, "ﾌﾙｽｸﾘｰﾝで表示"},
+               {recent, "指定のﾌｧｲﾙを開く"},
+               {separator, "ﾚﾃﾞｨ"},
+               {preview, "ﾌﾙｽｸﾘｰﾝで表示"}};
+  for (const auto& step : steps) {
+    pointAt(step.item);
+    EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), step.prompt)
+        << step.item->text().toStdString();
+  }
+  // Off the menu, nothing is highlighted.
+  QTest::mouseMove(MainFrame()->m_hWnd, MainFrame()->m_hWnd->rect().center());
+  ProcessEvents(1);
+  EXPECT_EQ(file->activeAction(), nullptr);
+  EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), "ﾚﾃﾞｨ");
+  file->hide();
+}
+
+TEST_F(ShellTest, FloatingToolBarIsACaptionedToolWindowThatTakesNoFocus) {
+  ASSERT_TRUE(StartApp());
+  QToolBar* bar = MainFrame()->m_wndToolBar.ToolBar();
+  // Dragged by its handle, at the left end, out of the docking area.
+  const QPoint handle(6, bar->height() / 2);
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
+  for (int step = 1; step <= 10; ++step) {
+    QTest::mouseMove(bar, handle + QPoint(step * 30, step * 30));
+  }
+  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(QCursor::pos()));
+  ProcessEvents();
+  ASSERT_TRUE(bar->isFloating());
+  const Qt::WindowFlags flags = bar->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::FramelessWindowHint);
+  EXPECT_TRUE(flags & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_TRUE(bar->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_EQ(bar->windowTitle().toStdString(), "ﾂｰﾙ ﾊﾞｰ");
+  EXPECT_TRUE(bar->isVisible());
+  // Its close box hides it, as 表示 → ﾂｰﾙ ﾊﾞｰ does; the command shows it again, floating.
+  bar->close();
+  ProcessEvents();
+  EXPECT_FALSE(MainFrame()->m_wndToolBar.IsShown());
+  QMenu* view = BarMenu(MainFrame(), "表示(&V)");
+  Refresh(MainFrame(), view);
+  EXPECT_FALSE(MenuItem(view, "ﾂｰﾙ ﾊﾞｰ(&T)")->isChecked());
+  Command(ID_VIEW_TOOLBAR);
+  ProcessEvents();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_TRUE(bar->isFloating());
+  EXPECT_FALSE(bar->windowFlags() & Qt::FramelessWindowHint);
 }

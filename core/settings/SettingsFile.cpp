@@ -61,21 +61,20 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 struct KeyRule {
   std::string_view name;
   const FieldRange* range;  // null for the enable flag, which is 0 or 1
-  std::string_view unit;
   double& (*slot)(SettingsValues&, int nPoint);
 };
 
 // clang-format off
 constexpr KeyRule kPointKeys[] = {
-    {"Enable", nullptr, "", nullptr},
-    {"Freq", &kPointFreqRange, "Hz", [](SettingsValues& v, int n) -> double& { return v.freq[n - 1]; }},
-    {"Gain", &kPointGainRange, "dB", [](SettingsValues& v, int n) -> double& { return v.gainDb[n - 1]; }},
+    {"Enable", nullptr, nullptr},
+    {"Freq", &kPointFreqRange, [](SettingsValues& v, int n) -> double& { return v.freq[n - 1]; }},
+    {"Gain", &kPointGainRange, [](SettingsValues& v, int n) -> double& { return v.gainDb[n - 1]; }},
 };
 constexpr KeyRule kWaveKeys[] = {
-    {"Freq", &kWaveFreqRange, "Hz", [](SettingsValues& v, int) -> double& { return v.waveFreq; }},
-    {"Duty", &kWavePercentRange, "%", [](SettingsValues& v, int) -> double& { return v.waveDuty; }},
-    {"Rise", &kWavePercentRange, "%", [](SettingsValues& v, int) -> double& { return v.waveRise; }},
-    {"Fall", &kWavePercentRange, "%", [](SettingsValues& v, int) -> double& { return v.waveFall; }},
+    {"Freq", &kWaveFreqRange, [](SettingsValues& v, int) -> double& { return v.waveFreq; }},
+    {"Duty", &kWavePercentRange, [](SettingsValues& v, int) -> double& { return v.waveDuty; }},
+    {"Rise", &kWavePercentRange, [](SettingsValues& v, int) -> double& { return v.waveRise; }},
+    {"Fall", &kWavePercentRange, [](SettingsValues& v, int) -> double& { return v.waveFall; }},
 };
 // clang-format on
 
@@ -91,11 +90,6 @@ std::optional<int> FindSection(std::string_view name) {
     if (IniSameName(name, "Point" + std::to_string(n))) return n;
   }
   return std::nullopt;
-}
-
-std::string AllowedRange(const KeyRule& rule) {
-  return "allowed " + FormatDouble(rule.range->min) + " to " + FormatDouble(rule.range->max) + " " +
-         std::string(rule.unit);
 }
 
 class Reader {
@@ -207,9 +201,9 @@ class Reader {
       return;
     }
     const std::optional<double> number = ParseDouble(std::string(value));
-    if (!number) return Error(given + ": not a number; " + AllowedRange(rule));
+    if (!number) return Error(given + ": not a number; " + AllowedRangeText(*rule.range));
     if (!rule.range->Contains(*number))
-      return Error(given + ": out of range; " + AllowedRange(rule));
+      return Error(given + ": out of range; " + AllowedRangeText(*rule.range));
     rule.slot(m_out.values, n) = *number;
     if (!wave && m_valueLine[n] == 0) m_valueLine[n] = m_nLine;
   }

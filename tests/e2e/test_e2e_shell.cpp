@@ -55,3 +55,43 @@ TEST(E2eShell, OpensAFileNamedOnTheCommandLineInBytesThatAreNotUtf8) {
     return profile.contains("File1=" + path + "\n");
   })) << profile.toStdString();
 }
+
+TEST(E2eShell, PrintPreviewShowsInTheMainWindowAndLeavesItAsItWas) {
+  KEST_REQUIRE_E2E_DISPLAY();
+  E2eSession app;
+  ASSERT_TRUE(app.Start());
+  CanvasGeometry canvas;
+  ASSERT_TRUE(E2eSession::FindCanvas(
+      app.WaitForScreen([&](const QImage& s) { return E2eSession::FindCanvas(s, false, &canvas); }),
+      false, &canvas));
+  const QRect main = app.WindowGeometry(app.MainWindow());
+  const qsizetype windows = app.VisibleWindows().size();
+  // The preview's grey around the page: a quarter of the main window at least.
+  auto previewShows = [&main](const QImage& s) {
+    int grey = 0;
+    for (int y = main.top(); y <= main.bottom(); y += 4) {
+      for (int x = main.left(); x <= main.right(); x += 4) {
+        grey += s.valid(x, y) && s.pixel(x, y) == qRgb(160, 160, 164) ? 1 : 0;
+      }
+    }
+    return grey * 16 > main.width() * main.height() / 4;
+  };
+  app.Key(QStringLiteral("alt+f"));
+  app.Key(QStringLiteral("v"));  // 印刷ﾌﾟﾚﾋﾞｭｰ(&V)
+  const QImage preview = app.WaitForScreen(previewShows);
+  E2eSession::SaveArtifact(QStringLiteral("shell-print-preview"), preview);
+  ASSERT_TRUE(previewShows(preview));
+  // No window of its own: the main window, where it was, holds the preview.
+  EXPECT_EQ(app.VisibleWindows().size(), windows);
+  EXPECT_EQ(app.WindowGeometry(app.MainWindow()), main);
+  EXPECT_EQ(app.WindowName(app.MainWindow()), QStringLiteral("Kest - Kest1"));
+
+  app.Key(QStringLiteral("Escape"));
+  const QImage after = app.WaitForScreen([&](const QImage& s) {
+    return !previewShows(s) && E2eSession::FindCanvas(s, false, &canvas);
+  });
+  E2eSession::SaveArtifact(QStringLiteral("shell-after-preview"), after);
+  EXPECT_FALSE(previewShows(after));
+  EXPECT_TRUE(E2eSession::FindCanvas(after, false, &canvas));
+  EXPECT_EQ(app.VisibleWindows().size(), windows);
+}

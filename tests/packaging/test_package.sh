@@ -4,8 +4,9 @@
 # desktop entry and metainfo validate and name the icon that it installs, at every hicolor size
 # and without a blurred pixel; unpacked into a temporary root, the renderer draws off screen and
 # the program starts from PATH on the test X server, and the fonts it draws with and the ALSA
-# plugin it plays through come from packages that it depends on. Exits 77 (skipped) without the
-# test servers, unless required.
+# plugin it plays through come from packages that it depends on; the Python module's package,
+# python3-kest, unpacked into the same root, imports from there in Debian's interpreter. Exits
+# 77 (skipped) without the test servers, unless required.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 id=$2
@@ -49,10 +50,38 @@ installs=$(grep '^Inst ' "$work/apt.log" | awk '{print $2}' | tr '\n' ' ')
 # Packages are names in Depends, before any version or alternative.
 depends_on() { tr ',|' '\n' <<<"$depends" | awk '{print $1}' | grep -qx "$1"; }
 depends_on libqt6widgets6 || fail "no dependency from the linked libraries"
+depends_on qt6-translations-l10n || fail "no dependency on Qt's translations"
 
 root=$work/root
 dpkg -x "$deb" "$root"
 share=$root/usr/share
+
+# The module's package, where the build has the module: it needs Debian's Python 3 and numpy,
+# and its files are where that interpreter looks.
+pydebs=("$work"/pack/python3-kest_*.deb)
+if [ -f "$build/python/kest/__init__.py" ]; then
+  if [ ${#pydebs[@]} -ne 1 ] || [ ! -f "${pydebs[0]}" ]; then
+    fail "cpack made no single python3-kest_*.deb"
+  fi
+  pydepends=$(dpkg-deb -f "${pydebs[0]}" Depends)
+  for p in python3 python3-numpy; do
+    tr ',|' '\n' <<<"$pydepends" | awk '{print $1}' | grep -qx "$p" ||
+      fail "python3-kest does not depend on $p: $pydepends"
+  done
+  dpkg -x "${pydebs[0]}" "$root"
+  site=$root/usr/$(/usr/bin/python3 "$(dirname "$0")/../../python/site_dir.py" /usr)
+  [ -f "$site/kest/__init__.py" ] || fail "python3-kest has no kest package in $site"
+  # Isolated from the environment and the user's site: only the unpacked root is added.
+  /usr/bin/python3 -I -c "
+import sys
+sys.path.insert(0, '$site')
+import kest
+assert kest.__file__.startswith('$site/'), kest.__file__
+samples = kest.Simulator(kest.Settings().with_wave(freq_hz=440)).blocks(2)
+assert samples.dtype.name == 'int16' and len(samples) == 8000 and samples.any()
+" || fail "the unpacked module does not import or compute"
+  echo "python3-kest: $pydepends"
+fi
 
 entry=$share/applications/$id.desktop
 [ -f "$entry" ] || fail "no desktop entry $id.desktop"

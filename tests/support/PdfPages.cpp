@@ -17,14 +17,20 @@ QPrinter* UsePdfPrinter(const QString& file, QPageLayout::Orientation orientatio
   return printer;
 }
 
-int PdfPageCount(const QString& pdf) {
+QString PdfInfoField(const QString& pdf, const QString& field) {
   QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {pdf});
-  if (!info.waitForFinished(30000)) return -1;
+  info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});
+  if (!info.waitForFinished(30000) || info.exitCode() != 0) return {};
+  const QString key = field + ':';
   for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
-    if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    if (line.startsWith(key)) return line.mid(key.size()).trimmed();
   }
-  return -1;
+  return {};
+}
+
+int PdfPageCount(const QString& pdf) {
+  const QString pages = PdfInfoField(pdf, QStringLiteral("Pages"));
+  return pages.isEmpty() ? -1 : pages.toInt();
 }
 
 QImage RenderPdfPage(const QString& pdf, int dpi) {

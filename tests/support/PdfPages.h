@@ -13,6 +13,8 @@ inline constexpr double kPdfMarginPoints = 36.0;
 
 // The application's printer, printing to a PDF file on A4 with half-inch margins.
 QPrinter* UsePdfPrinter(const QString& file, QPageLayout::Orientation orientation);
+// A field of pdfinfo's report ("Title", "Creator"); empty if the file or field is missing.
+QString PdfInfoField(const QString& pdf, const QString& field);
 // The number of pages of a PDF file; -1 if it cannot be read.
 int PdfPageCount(const QString& pdf);
 // The first page at this many dots per inch; null if it cannot be rendered.

@@ -9,6 +9,7 @@
 #include <QStyleOptionMenuItem>
 #include <QTranslator>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -16,7 +17,11 @@ class FrameworkStyle : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
-    if (hint == SH_MenuBar_AltKeyNavigation || hint == SH_UnderlineShortcut) return 1;
+    // Greyed menu items highlight like the others, and show their prompts.
+    if (hint == SH_MenuBar_AltKeyNavigation || hint == SH_UnderlineShortcut ||
+        hint == SH_Menu_AllowActiveAndDisabled) {
+      return 1;
+    }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
 
@@ -37,6 +42,24 @@ class FrameworkStyle : public QProxyStyle {
   }
 };
 
+// Texts of Qt's file dialogs that its Japanese catalog does not hold.
+class FileDialogSupplement : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char*, int) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    static const std::pair<const char*, const char*> kTexts[] = {{"Folder", "フォルダ"},
+                                                                 {"Drive", "ドライブ"},
+                                                                 {"File", "ファイル"},
+                                                                 {"%1 File", "%1 ファイル"}};
+    for (const auto& [source, text] : kTexts) {
+      if (qstrcmp(sourceText, source) == 0) return QString::fromUtf8(text);
+    }
+    return {};
+  }
+};
+
 }  // namespace
 
 void AfxSetUpQt(QApplication& app) {
@@ -46,10 +69,15 @@ void AfxSetUpQt(QApplication& app) {
     font.setPointSize(9);
     QApplication::setFont(font);
   }
-  // The framework's own dialogs (files, printing) speak the interface's language too.
+  // The framework's own dialogs (files, printing) speak the interface's language too, with
+  // its dates, whatever the user's locale. Numbers the program reads and writes do not go
+  // through QLocale.
+  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  QLocale::setDefault(japanese);
+  QApplication::installTranslator(new FileDialogSupplement(&app));
   auto* translator = new QTranslator(&app);
-  if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(translator);
   }
 }

@@ -11,10 +11,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/framework/bars/FloatingToolBar.h"
 #include "platform/framework/bars/LockKeys.h"
 #include "platform/framework/frames/FrameWnd.h"
 #include "platform/framework/menus/ActionCmdUI.h"
 #include "platform/framework/resources/AfxRes.h"
+#include "platform/framework/resources/FrameworkStrings.h"
 #include "platform/framework/resources/PixelIcon.h"
 #include "platform/framework/resources/Resources.h"
 
@@ -53,6 +55,14 @@ IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
+BEGIN_MESSAGE_MAP(CControlBar, CWnd)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+void CControlBar::OnClose() {
+  if (m_pFrame != nullptr) m_pFrame->ShowControlBar(this, FALSE, FALSE);
+}
+
 CControlBar::~CControlBar() {
   if (m_pFrame != nullptr) m_pFrame->RemoveControlBar(this);
 }
@@ -78,6 +88,9 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
   bar->setObjectName(QStringLiteral("toolbar"));
   bar->setMovable(true);
   bar->setFloatable(true);
+  // The caption of the bar while it floats.
+  bar->setWindowTitle(QString::fromStdString(FormatFrameworkString(kIdsToolBarTitle)));
+  AfxFloatAsToolWindow(bar);
   bar->setVisible((dwStyle & WS_VISIBLE) != 0);
   return CreateBar(pParentWnd, bar, dwStyle, nID);
 }

@@ -44,6 +44,9 @@ class CControlBar : public CWnd {
   CControlBar() = default;
   // Binds the bar to its frame and widget.
   BOOL CreateBar(CWnd* pParentWnd, QWidget* pWidget, DWORD dwStyle, UINT nID);
+  // The close box of a floating bar hides it, as the frame's bar command does.
+  void OnClose();
+  DECLARE_MESSAGE_MAP()
   CFrameWnd* m_pFrame = nullptr;
   DWORD m_dwStyle = 0;
   DWORD m_dwDockStyle = 0;

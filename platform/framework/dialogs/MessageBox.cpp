@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 #include "platform/framework/resources/FrameworkStrings.h"
+#include "platform/framework/resources/PixelIcon.h"
 #include "platform/windowing/ApplicationName.h"
 
 namespace {
@@ -22,20 +24,25 @@ int AfxMessageBox(const std::string& text, UINT nType) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(QString::fromStdString(AfxApplicationName()));
   box.setText(QString::fromUtf8(text));
+  // The style's picture, enlarged by nearest neighbour as every icon of the program is.
+  QStyle::StandardPixmap icon = QStyle::SP_MessageBoxWarning;
   switch (nType & 0xF0) {
     case MB_ICONHAND:
-      box.setIcon(QMessageBox::Critical);
+      icon = QStyle::SP_MessageBoxCritical;
       break;
     case MB_ICONQUESTION:
-      box.setIcon(QMessageBox::Question);
+      icon = QStyle::SP_MessageBoxQuestion;
       break;
     case MB_ICONINFORMATION:
-      box.setIcon(QMessageBox::Information);
+      icon = QStyle::SP_MessageBoxInformation;
       break;
     default:
-      box.setIcon(QMessageBox::Warning);
       break;
   }
+  const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+  const QImage picture =
+      box.style()->standardIcon(icon, nullptr, &box).pixmap(QSize(size, size), 1.0).toImage();
+  box.setIconPixmap(AfxPixelIcon({picture}).pixmap(QSize(size, size), qApp->devicePixelRatio()));
   auto add = [&box](FrameworkString text, QMessageBox::ButtonRole role) {
     return box.addButton(QString::fromStdString(FormatFrameworkString(text)), role);
   };

@@ -12,10 +12,11 @@
 #include <random>
 
 #include "platform/framework/resources/FrameworkStrings.h"
+#include "platform/framework/resources/SystemErrorText.h"
 
 namespace {
 
-std::string ErrorText(int nErrno) { return std::strerror(nErrno); }
+std::string ErrorText(int nErrno) { return AfxSystemErrorText(nErrno); }
 
 // A name beside the target that no other file has, created for writing only by us.
 int CreateTempBeside(const std::string& target, std::string* tempName) {

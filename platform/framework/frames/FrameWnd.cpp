@@ -9,6 +9,7 @@
 #include "platform/framework/bars/ControlBar.h"
 #include "platform/framework/docview/Document.h"
 #include "platform/framework/docview/View.h"
+#include "platform/framework/frames/PreviewMode.h"
 #include "platform/framework/resources/AfxRes.h"
 #include "platform/framework/resources/PixelIcon.h"
 #include "platform/framework/resources/Resources.h"
@@ -152,6 +153,11 @@ void CFrameWnd::SetMessageText(const std::string& text) {
 }
 
 void CFrameWnd::SetMessageText(UINT nID) {
+  // Print preview shows its page where the idle text would be.
+  if (nID == 0 && m_pPreviewState != nullptr && !m_pPreviewState->idleText.empty()) {
+    SetMessageText(m_pPreviewState->idleText);
+    return;
+  }
   SetMessageText(AfxLoadStringLine(nID == 0 ? AFX_IDS_IDLEMESSAGE : nID, 0));
 }
 
@@ -170,6 +176,11 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 }
 
 void CFrameWnd::OnClose() {
+  // Closing the frame while it previews leaves the preview.
+  if (m_pPreviewState != nullptr && m_pPreviewState->close) {
+    m_pPreviewState->close();
+    return;
+  }
   CWinApp* app = AfxGetApp();
   if (app != nullptr && app->m_pMainWnd == this) {
     // The main window: every document closes first, each view stopping what it runs.

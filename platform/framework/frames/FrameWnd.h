@@ -13,7 +13,14 @@ class CControlBar;
 class CDocument;
 class CStatusBar;
 class CView;
+class QMainWindow;
+class QStackedWidget;
 struct CCreateContext;
+struct CPrintPreviewState;
+
+// Makes a stack the main window's central widget, holding the client: print preview shows in
+// the client's place.
+QStackedWidget* AfxMakeClientStack(QMainWindow* pMain, QWidget* pClient);
 
 class CFrameWnd : public CWnd {
   DECLARE_DYNAMIC(CFrameWnd)
@@ -42,6 +49,11 @@ class CFrameWnd : public CWnd {
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void PostNcDestroy() override;
+
+  // Print preview takes the client area: the menu bar and every bar but the status bar hide
+  // and the preview's pane shows in the client's place, until called again with FALSE.
+  virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
+  BOOL IsInPreviewMode() const { return m_pPreviewState != nullptr; }
 
   // Control bars: docking sides allowed, docking a bar, showing or hiding it.
   void EnableDocking(DWORD dwDockStyle);
@@ -77,4 +89,5 @@ class CFrameWnd : public CWnd {
   DWORD m_dwDockStyle = 0;
   std::vector<CControlBar*> m_controlBars;
   CStatusBar* m_pStatusBar = nullptr;
+  CPrintPreviewState* m_pPreviewState = nullptr;
 };

@@ -55,7 +55,7 @@ BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT* lpcs, CCreateContext* pContext) 
   // A document window moved partly out of the client area stays within reach.
   m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  window->setCentralWidget(m_pMdiArea);
+  AfxMakeClientStack(window, m_pMdiArea);
   QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, Context(),
                    [this](QMdiSubWindow*) { OnChildActivationChanged(); });
   return CFrameWnd::OnCreateClient(lpcs, pContext);
@@ -183,6 +183,8 @@ QRect CMDIFrameWnd::MDIClientRect() const {
   // The layout may lag behind: before the main window first shows, and after a maximized
   // window has given its buttons in the menu bar back.
   if (QLayout* layout = m_hWnd->layout()) layout->activate();
+  // Then the client stack that holds the area.
+  if (QLayout* layout = m_pMdiArea->parentWidget()->layout()) layout->activate();
   // Without the scroll bars, which a window placed inside the area does not need.
   return QRect(QPoint(), m_pMdiArea->contentsRect().size());
 }

@@ -54,6 +54,8 @@ class CMDIFrameWnd : public CFrameWnd {
   CDocument* GetActiveDocument() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+  // Keeps the active document window, and whether it is maximized, across print preview.
+  void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
 
   // Called when a child window is activated, created or destroyed: menu, title, states.
   void OnChildActivationChanged();

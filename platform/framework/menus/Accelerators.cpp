@@ -67,5 +67,7 @@ AcceleratorTable::AcceleratorTable(CFrameWnd* pFrame, QWidget* pWindow, UINT nID
 }
 
 void AcceleratorTable::Run(UINT nID) {
+  // Print preview has keys of its own; the frame's wait until it closes.
+  if (m_pFrame->IsInPreviewMode()) return;
   if (AfxIsCommandEnabled(m_pFrame, nID)) m_pFrame->SendMessage(WM_COMMAND, nID);
 }

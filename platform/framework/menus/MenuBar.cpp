@@ -13,6 +13,7 @@
 #include "platform/framework/frames/MDIFrameWnd.h"
 #include "platform/framework/menus/ActionCmdUI.h"
 #include "platform/framework/menus/MenuKeyboard.h"
+#include "platform/framework/menus/MenuPrompts.h"
 #include "platform/framework/resources/AfxRes.h"
 #include "platform/framework/resources/FrameworkStrings.h"
 #include "platform/framework/resources/Resources.h"
@@ -91,6 +92,7 @@ FrameMenuBar::BuiltMenu FrameMenuBar::Build(UINT nIDResource) {
       AddItems(menu, item.items, built.owner);
       connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdatePopup(menu); });
       connect(menu, &QMenu::hovered, this, [this](QAction* a) { ShowPrompt(a); });
+      AfxIdleWhenMenuHighlightLeaves(menu, m_pFrame);
       connect(menu, &QMenu::aboutToHide, this, [this] { m_pFrame->SetMessageText(0u); });
       built.barActions.push_back(menu->menuAction());
     } else {
@@ -195,7 +197,7 @@ void FrameMenuBar::FillWindowList(QMenu* pMenu) {
 }
 
 void FrameMenuBar::ShowPrompt(QAction* pAction) {
-  if (pAction == nullptr || pAction->menu() != nullptr) {
+  if (pAction == nullptr || pAction->menu() != nullptr || pAction->isSeparator()) {
     m_pFrame->SetMessageText(0u);
     return;
   }

@@ -74,7 +74,8 @@ std::vector<QAction*> MenuKeyboard::ItemsWithMnemonic(QChar c) const {
 }
 
 bool MenuKeyboard::MenuBarWindowIsActive() const {
-  if (QApplication::activeModalWidget() != nullptr) return false;
+  // A hidden bar (print preview) takes no keys.
+  if (QApplication::activeModalWidget() != nullptr || m_pBar->isHidden()) return false;
   QWidget* active = QApplication::activeWindow();
   QWidget* popup = QApplication::activePopupWidget();
   return active == m_pBar->window() || (popup != nullptr && !m_cycle.empty());

@@ -4,11 +4,20 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "platform/framework/app/WinApp.h"
+#include "platform/framework/docview/Document.h"
 #include "platform/framework/docview/View.h"
 #include "platform/framework/printing/PrintInfo.h"
 #include "platform/gdi/DC.h"
 
 bool PrintViewPages(CView* pView, QPrinter* pPrinter, CPrintInfo* pInfo) {
+  // The job, and a PDF's Title and Creator, name the document and the program.
+  if (CDocument* doc = pView->GetDocument()) {
+    pPrinter->setDocName(QString::fromStdString(doc->GetTitle()));
+  }
+  if (const CWinApp* app = AfxGetApp(); app != nullptr && app->m_pszAppName != nullptr) {
+    pPrinter->setCreator(QString::fromUtf8(app->m_pszAppName));
+  }
   QPainter painter;
   if (!painter.begin(pPrinter)) return false;
   // The painter's origin is the top left of the printable area, in device units.

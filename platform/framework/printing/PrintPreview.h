@@ -1,46 +1,76 @@
-// Print preview: a modal window over the main frame that shows a view's pages as they would
-// print, with buttons to print them, page through them, zoom and close.
+// Print preview: a pane that takes the main frame's client area and shows a view's pages as
+// they would print, with a bar of buttons to print them, page through them, show one or two
+// at a time, zoom and close; the frame's status bar shows the page.
 #pragma once
 
-#include <QDialog>
+#include <QPointer>
+#include <QWidget>
 #include <string>
 
-#include "platform/base/AfxTypes.h"
+#include "platform/framework/frames/PreviewMode.h"
+#include "platform/framework/printing/PrintInfo.h"
 
+class CFrameWnd;
 class CView;
+class QGraphicsView;
 class QPrinter;
 class QPrintPreviewWidget;
 class QPushButton;
-class QStatusBar;
-struct CPrintInfo;
 
-class PrintPreviewWindow : public QDialog {
+class PrintPreviewPane : public QWidget {
  public:
-  // What exec() returns when the user asks to print the pages shown.
-  static constexpr int kPrint = 2;
+  // How large the pages show: the whole page, then larger, then as large as it prints.
+  enum Zoom { kZoomOut, kZoomMiddle, kZoomIn };
 
-  PrintPreviewWindow(CView* pView, CPrintInfo* pInfo, QPrinter* pPrinter, QWidget* pParent);
+  // Puts the pane into the frame; null when the frame already shows a preview.
+  static PrintPreviewPane* Open(CView* pView, const CPrintInfo& info, QPrinter* pPrinter,
+                                CFrameWnd* pFrame);
+  // Gives the frame back as it was; the pane deletes itself.
+  void Close();
 
   QPrintPreviewWidget* Preview() const { return m_pPreview; }
+  QWidget* ButtonBar() const { return m_pButtonBar; }
   QPushButton* PrintButton() const { return m_pPrint; }
   QPushButton* NextButton() const { return m_pNext; }
   QPushButton* PrevButton() const { return m_pPrev; }
+  QPushButton* PagesButton() const { return m_pPages; }
+  QPushButton* ZoomInButton() const { return m_pZoomIn; }
+  QPushButton* ZoomOutButton() const { return m_pZoomOut; }
   QPushButton* CloseButton() const { return m_pClose; }
-  QStatusBar* StatusBar() const { return m_pStatus; }
+  Zoom ZoomState() const { return m_zoom; }
 
  protected:
-  // Shows the status tip of the button under the pointer, the idle text otherwise.
+  // Prompts of the buttons go to the frame's status bar.
   bool event(QEvent* pEvent) override;
+  // A click on the page zooms to the next state, about the point clicked.
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
  private:
+  PrintPreviewPane(CView* pView, const CPrintInfo& info, QPrinter* pPrinter, CFrameWnd* pFrame);
   QPushButton* AddButton(const std::string& text, UINT nPromptID);
-  void UpdatePageButtons();
+  void SetZoom(Zoom zoom, QPoint viewportAt);
+  void ShowPage(int page);
+  void Print();
+  void UpdateControls();
+
+  CView* m_pView;
+  QPointer<QObject> m_viewAlive;
+  CFrameWnd* m_pFrame;
+  QPointer<QObject> m_frameAlive;
+  CPrintInfo m_info;
+  CPrintPreviewState m_state;
+  Zoom m_zoom = kZoomOut;
+  bool m_bTwoPages = false;
+  bool m_bClosing = false;
 
   QPrintPreviewWidget* m_pPreview = nullptr;
-  QStatusBar* m_pStatus = nullptr;
-  QWidget* m_pButtonRow = nullptr;
+  QGraphicsView* m_pPageView = nullptr;
+  QWidget* m_pButtonBar = nullptr;
   QPushButton* m_pPrint = nullptr;
   QPushButton* m_pNext = nullptr;
   QPushButton* m_pPrev = nullptr;
+  QPushButton* m_pPages = nullptr;
+  QPushButton* m_pZoomIn = nullptr;
+  QPushButton* m_pZoomOut = nullptr;
   QPushButton* m_pClose = nullptr;
 };

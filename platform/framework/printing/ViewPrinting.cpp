@@ -7,6 +7,7 @@
 #include "platform/framework/app/WinApp.h"
 #include "platform/framework/dialogs/MessageBox.h"
 #include "platform/framework/docview/View.h"
+#include "platform/framework/frames/FrameWnd.h"
 #include "platform/framework/printing/PrintInfo.h"
 #include "platform/framework/printing/PrintLoop.h"
 #include "platform/framework/printing/PrintPreview.h"
@@ -70,6 +71,6 @@ void CView::OnFilePrintPreview() {
   CPrintInfo info;
   info.m_bPreview = TRUE;
   if (!OnPreparePrinting(&info) || info.m_pPrinter == nullptr) return;
-  PrintPreviewWindow window(this, &info, info.m_pPrinter, MainWidget());
-  if (window.exec() == PrintPreviewWindow::kPrint) SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  // The preview takes over the main frame until it is closed; the command returns at once.
+  PrintPreviewPane::Open(this, info, info.m_pPrinter, dynamic_cast<CFrameWnd*>(AfxGetMainWnd()));
 }

@@ -35,6 +35,16 @@ const char* Text(FrameworkString id) {
       return "拡大(&I)";
     case kIdsPreviewZoomOut:
       return "縮小(&O)";
+    case kIdsPreviewTwoPages:
+      return "2 ﾍﾟｰｼﾞ(&T)";
+    case kIdsPreviewOnePage:
+      return "1 ﾍﾟｰｼﾞ(&T)";
+    case kIdsPreviewPage:
+      return "ﾍﾟｰｼﾞ %1";
+    case kIdsPreviewPages:
+      return "ﾍﾟｰｼﾞ %1-%2";
+    case kIdsToolBarTitle:
+      return "ﾂｰﾙ ﾊﾞｰ";
     case kIdsFailedToStartPrint:
       return "印刷を開始できません。";
     case kIdsIsFolder:
