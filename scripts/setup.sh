@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool imagemagick poppler-utils
   pulseaudio pulseaudio-utils
   dpkg-dev file desktop-file-utils appstream
+  lintian man-db groff-base mandoc bash-completion
   python3 python3-dev pybind11-dev python3-numpy python3-scipy python3-pytest
 )
 

@@ -60,6 +60,8 @@ bool E2eSession::Launch(const QString& program, const QStringList& args) {
   env.insert("DISPLAY", Display());
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("XDG_CONFIG_HOME", m_config.path());
+  for (auto v = m_environment.cbegin(); v != m_environment.cend(); ++v)
+    env.insert(v.key(), v.value());
   m_process->setProcessEnvironment(env);
   m_process->setProcessChannelMode(QProcess::ForwardedChannels);
   m_process->start(program, args);

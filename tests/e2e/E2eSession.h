@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -42,6 +43,9 @@ class E2eSession {
   E2eSession();
   ~E2eSession();
 
+  // A variable of the program's environment, set in place of the session's own (DISPLAY,
+  // QT_QPA_PLATFORM, XDG_CONFIG_HOME) at the next start.
+  void SetEnvironment(const QString& name, const QString& value) { m_environment[name] = value; }
   // Starts the program with these arguments, waits for its main window and gives it the
   // keyboard (there is no window manager to do that).
   bool Start(const QStringList& args = {});
@@ -97,6 +101,7 @@ class E2eSession {
   QStringList MatchingWindows(const QString& namePattern);
 
   QTemporaryDir m_config;
+  QMap<QString, QString> m_environment;
   std::unique_ptr<QProcess> m_process;
   QString m_mainWindow;
 };

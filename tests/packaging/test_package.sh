@@ -1,27 +1,26 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: test_package.sh <build dir> <application id>. cpack
-# makes it from the build directory; apt accepts it with what this machine has installed; its
-# desktop entry and metainfo validate and name the icon that it installs, at every hicolor size
-# and without a blurred pixel; unpacked into a temporary root, the renderer draws off screen and
-# the program starts from PATH on the test X server, and the fonts it draws with and the ALSA
-# plugin it plays through come from packages that it depends on; the Python module's package,
-# python3-kest, unpacked into the same root, imports from there in Debian's interpreter. Exits
-# 77 (skipped) without the test servers, unless required.
+# makes it from the build directory; lintian passes every package that it makes, and any tag
+# short of a warning that it still reports is explained in the README; apt accepts it with what
+# this machine has installed; its desktop entry and metainfo validate and name the icon that it
+# installs, at every hicolor size and without a blurred pixel; its manual pages format without
+# a warning, man finds them and they name every option; bash finds kest-render's completion
+# and completes options, plot kinds and files. Unpacked into a temporary root, the renderer
+# draws off screen and the program starts from PATH on the test X server, and the fonts it
+# draws with and the ALSA plugin it plays through come from packages that it depends on; the
+# Python module's package, python3-kest, unpacked into the same root, imports from there in
+# Debian's interpreter. Exits 77 (skipped) before starting the program without the test
+# servers, unless required.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 id=$2
+readme=$(cd "$(dirname "$0")/../.." && pwd)/README.md
 sizes=(16 22 24 32 48 64 128 256)
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-
-if [ -z "${KEST_E2E_DISPLAY:-}" ] || [ -z "${KEST_E2E_SINK:-}" ]; then
-  [ "${KEST_E2E_REQUIRED:-0}" != 0 ] && fail "no test servers (run through scripts/test.sh)"
-  echo "no test servers: KEST_E2E_DISPLAY or KEST_E2E_SINK is not set"
-  exit 77
-fi
 
 work=$(mktemp -d)
 pid=
@@ -39,6 +38,16 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pack" >"$work/cpack.l
 debs=("$work"/pack/kest_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "cpack made no single kest_*.deb"; fi
 deb=${debs[0]}
+
+# Debian's checker, pedantic and experimental tags included, on every package of the build.
+lintian -EvIL +pedantic --fail-on error,warning "$work"/pack/*.deb >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
+install_section=$(sed -n '/^## Install$/,/^## /p' "$readme")
+sed -nE 's/^[IPX]: [^ ]+ ([a-z0-9-]+).*/\1/p' "$work/lintian.log" | sort -u >"$work/tags"
+while read -r tag; do
+  grep -qw -- "$tag" <<<"$install_section" ||
+    { cat "$work/lintian.log"; fail "lintian's $tag is explained nowhere in the README's Install"; }
+done <"$work/tags"
 
 # The dependencies are packages of this Debian, all present once setup.sh has run: installing
 # would add the package alone (again, where it is installed). The simulation takes no lock.
@@ -106,13 +115,68 @@ for size in "${sizes[@]}"; do
   [ "$colours" -le 5 ] || fail "the $size px icon has $colours colours: scaled with blur"
 done
 
-export PATH="$root/usr/bin:$PATH" DISPLAY=$KEST_E2E_DISPLAY QT_QPA_PLATFORM=xcb
+export PATH="$root/usr/bin:$PATH"
 export XDG_CONFIG_HOME=$work/config XDG_DATA_DIRS="$share:${XDG_DATA_DIRS:-/usr/share}"
 [ "$(command -v kest)" = "$root/usr/bin/kest" ] || fail "kest is not the unpacked program"
 # The renderer beside it draws off screen whatever the display.
 [ "$(command -v kest-render)" = "$root/usr/bin/kest-render" ] || fail "no kest-render beside kest"
 kest-render --png "$work/plot.png" --plot spectrum || fail "the unpacked kest-render fails"
 [ "$(identify -format '%wx%h' "$work/plot.png")" = 640x300 ] || fail "kest-render drew no 640 x 300 picture"
+
+# The manual pages: found by man among the installed ones, formatted without a warning by
+# groff and by mandoc, and naming every option that the program's --help lists.
+for program in kest kest-render; do
+  page=$(MANPATH=$share/man man -w "$program" 2>&1) || fail "man finds no page for $program: $page"
+  [ "$page" = "$share/man/man1/$program.1.gz" ] || fail "man finds $page for $program"
+  report=$(zcat "$page" | groff -ww -z -man -Tutf8 2>&1) || true
+  [ -z "$report" ] || fail "groff on $program.1: $report"
+  report=$(zcat "$page" | mandoc -T lint -W style 2>&1) || true
+  [ -z "$report" ] || fail "mandoc on $program.1: $report"
+  text=$(MANPATH=$share/man MANWIDTH=80 man "$program" 2>&1)
+  for option in $("$program" --help | grep -oE -- '(^| )--?[a-z][a-z-]*' | sort -u); do
+    grep -qw -- "$option" <<<"$text" || fail "the manual of $program does not name $option"
+  done
+done
+
+# kest-render's completion: bash-completion's loader finds it where it looks, under the data
+# directories; each line is completed as bash completes it, in a folder of each kind of file.
+completion=$(
+  cd "$work" && mkdir -p files/sub && cd files && touch a.ini b.csv c.wav d.png e.txt &&
+    bash --norc --noprofile -c '
+      source /usr/share/bash-completion/bash_completion
+      _completion_loader kest-render
+      complete -p kest-render
+      for line in "$@"; do
+        COMP_LINE=$line COMP_POINT=${#line}
+        read -ra COMP_WORDS <<<"$line"
+        [[ $line == *" " ]] && COMP_WORDS+=("")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        COMPREPLY=()
+        _kest_render kest-render "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+        printf "%s => %s\n" "$line" "$(printf "%s\n" "${COMPREPLY[@]}" | sort | xargs)"
+      done' _ "kest-render --plot s" "kest-render --plot " "kest-render --sp" \
+    "kest-render --wav " "kest-render --png=" "kest-render --coefficients " "kest-render "
+)
+expected="complete -F _kest_render kest-render
+kest-render --plot s => spectrum
+kest-render --plot  => response spectrum waveform
+kest-render --sp => --spectrum
+kest-render --wav  => c.wav sub
+kest-render --png= => d.png sub
+kest-render --coefficients  => b.csv sub
+kest-render  => a.ini sub"
+[ "$completion" = "$expected" ] || fail "kest-render's completion: $completion"
+for option in $(kest-render --help | grep -oE -- '(^| )--[a-z][a-z-]*' | sort -u); do
+  grep -qw -- "$option" "$share/bash-completion/completions/kest-render" ||
+    fail "kest-render's completion does not offer $option"
+done
+
+if [ -z "${KEST_E2E_DISPLAY:-}" ] || [ -z "${KEST_E2E_SINK:-}" ]; then
+  [ "${KEST_E2E_REQUIRED:-0}" != 0 ] && fail "no test servers (run through scripts/test.sh)"
+  echo "no test servers: KEST_E2E_DISPLAY or KEST_E2E_SINK is not set"
+  exit 77
+fi
+export DISPLAY=$KEST_E2E_DISPLAY QT_QPA_PLATFORM=xcb
 kest &
 pid=$!
 window=

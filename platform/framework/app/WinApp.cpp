@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <string_view>
 
 #include "platform/framework/app/QtSetup.h"
 #include "platform/framework/docview/DocTemplate.h"
@@ -223,13 +224,19 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
 }
 
 int AfxWinMain(int argc, char** argv) {
-  QApplication qapp(argc, argv);
+  // Qt sees the arguments before "--" only: after it, a file may be named like an option of
+  // Qt's ("--", "-reverse") and is still a file.
+  int qtArgc = 1;
+  while (qtArgc < argc && std::string_view(argv[qtArgc]) != "--") ++qtArgc;
+  const std::vector<std::string> afterOptions(argv + qtArgc, argv + argc);
+  QApplication qapp(qtArgc, argv);
   AfxSetUpQt(qapp);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
   // The arguments as the bytes they are (a file name need not be UTF-8), less Qt's own, which
   // QApplication has taken out of argv.
-  for (int i = 1; i < argc; ++i) app->m_args.emplace_back(argv[i]);
+  for (int i = 1; i < qtArgc; ++i) app->m_args.emplace_back(argv[i]);
+  app->m_args.insert(app->m_args.end(), afterOptions.begin(), afterOptions.end());
   int code = 0;
   if (app->InitApplication() && app->InitInstance()) {
     code = app->Run();
