@@ -1,13 +1,15 @@
-// A file that kest-render writes. "-" is standard output. Any other path is written to a
-// temporary file beside it, renamed over it only by Commit, so a failure, an interruption or a
-// crash leaves either the old file or the whole new one, never a part. A path that names an
-// existing device or pipe (/dev/null, a FIFO) is written in place; a symbolic link is
-// followed, so the link stays and its target is replaced.
+// A file that kest-render writes. "-" is standard output. Any other path is written through an
+// AtomicFile: its new content is complete and synced before Commit puts it in place, so a
+// failure, an interruption or a crash leaves either the old file or the whole new one, never a
+// part. A path that names an existing device or pipe (/dev/null, a FIFO) is written in place;
+// a symbolic link is followed, so the link stays and its target is replaced.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/base/AtomicFile.h"
 
 // What went wrong with which path, in words for the user.
 class OutputError : public std::runtime_error {
@@ -18,30 +20,39 @@ class OutputError : public std::runtime_error {
 
 class OutputFile {
  public:
-  // Opens the output: for a file, creates its temporary file. Throws OutputError.
+  // Before any file opens: a closed standard stream would be the first file's descriptor, and
+  // what goes to standard output would land in that file. It gets /dev/null, and standard
+  // output, if closed, fails when written.
+  static void KeepStandardStreams();
+
+  // Opens the output: for a file, starts its new content. Throws OutputError.
   explicit OutputFile(std::string path);
-  // An output that was not committed goes: its temporary file is removed.
+  // A file not committed leaves nothing behind.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   const std::string& Path() const { return m_path; }
-  bool IsStandardOutput() const { return m_path == "-"; }
+  // Standard output, a device or a pipe: what is written there cannot be taken back.
+  bool IsInPlace() const { return m_fd >= 0; }
 
   // Throws OutputError.
   void Write(std::string_view bytes);
-  // Writes out what is buffered; a file is synced and takes the place of the old one.
-  // Throws OutputError, and the temporary file is gone then.
+  // Writes out what is buffered; a file is synced, still without a name. Throws OutputError,
+  // and nothing of the file is left then.
+  void Finish();
+  // A finished file gets its temporary name beside its target, for a Commit at once after.
+  // Throws OutputError, and nothing of the file is left then.
+  void Prepare();
+  // A prepared file takes the place of the old one. Throws OutputError.
   void Commit();
 
  private:
   void Flush();
   [[noreturn]] void Fail(const std::string& what, int error);
 
-  std::string m_path;    // as the user gave it
-  std::string m_target;  // the file that is replaced, links followed
-  std::string m_temp;    // the temporary file, empty when written in place
-  int m_fd = -1;
-  int m_nSlot = -1;  // the temporary file's place in the interruption clean-up
+  std::string m_path;  // as the user gave it
+  AtomicFile m_file;   // a file's new content
+  int m_fd = -1;       // written in place: standard output or the device
   std::string m_buffer;
 };

@@ -1,16 +1,18 @@
 // A view window of its own, off screen: created as the framework creates a view, given the
-// accepted settings, sized, shown, sent the plot command, and read before anything repaints.
+// accepted settings, sized, shown, sent the plot command, and read before anything repaints;
+// the entry point of the picture module.
 #include "render/PlotPicture.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
 #include "platform/gdi/WindowSurface.h"
+#include "render/PalettePng.h"
 #include "res/resource.h"
 #include "view/KestView.h"
 
@@ -80,6 +82,9 @@ std::string DrawPlotPicture(const SettingsValues& values, PlotKind plot, int wid
   view->OnInitialUpdate();
   AcceptSettings(*view, values);
   const int height = width * 300 / 640;
+  // Nothing goes to the screen: the surface is the only copy of the picture, and Qt keeps no
+  // backing store of the window's size beside it.
+  view->m_hWnd->setUpdatesEnabled(false);
   view->m_hWnd->show();
   if (!SizeClientArea(view, QSize(width, std::max(height, kMinClientHeight)))) {
     view->DestroyWindow();
@@ -87,15 +92,33 @@ std::string DrawPlotPicture(const SettingsValues& values, PlotKind plot, int wid
                              " pixels wide");
   }
   view->SendMessage(WM_COMMAND, CommandOf(plot));
-  const QImage picture = view->Surface()->Image().copy(0, 0, width, height);
+  // The top rows of the surface itself, read in place.
+  const QImage& surface = view->Surface()->Image();
+  if (surface.format() != QImage::Format_RGB32) {
+    view->DestroyWindow();
+    throw std::runtime_error("cannot read the picture: an unexpected surface format");
+  }
+  std::string png;
+  try {
+    png = EncodePng(width, height, [&surface](int y) {
+      return reinterpret_cast<const std::uint32_t*>(surface.constScanLine(y));
+    });
+  } catch (...) {
+    view->DestroyWindow();
+    throw;
+  }
   view->DestroyWindow();
   LetQtDeliver();
+  return png;
+}
 
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (picture.isNull() || !picture.save(&buffer, "PNG")) {
-    throw std::runtime_error("cannot encode the picture as PNG");
+extern "C" __attribute__((visibility("default"))) bool KestDrawPlotPicture(
+    const SettingsValues& values, PlotKind plot, int width, std::string& png, std::string& error) {
+  try {
+    png = DrawPlotPicture(values, plot, width);
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
   }
-  return png.toStdString();
 }

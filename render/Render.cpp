@@ -1,5 +1,5 @@
-// The run: settings, then the outputs into their temporary files, standard output last, and
-// the renames only once everything is written.
+// The run: settings, then the files' new contents, then standard output and devices, and the
+// renames only once everything is written.
 #include "render/Render.h"
 
 #include <fcntl.h>
@@ -150,15 +150,19 @@ int RunRender(const RenderOptions& options, const PictureMaker& makePicture, std
       return 2;
     }
   }
-  // Standard output last: the files are complete before anything goes out there.
-  std::stable_partition(outputs.begin(), outputs.end(),
-                        [](const Output& o) { return o.path != "-"; });
   // A reader that goes away is an error to report, not a reason to die with files half done.
   std::signal(SIGPIPE, SIG_IGN);
   try {
     std::vector<std::unique_ptr<OutputFile>> files;
     for (const Output& o : outputs) files.push_back(std::make_unique<OutputFile>(o.path));
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
+    // Standard output and devices last, since what went there cannot be taken back: every file
+    // is complete and synced before, and named and renamed into place only after, all at once,
+    // so that a run ended while it writes leaves no name behind.
+    std::vector<std::size_t> order(outputs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_partition(order.begin(), order.end(),
+                          [&files](std::size_t i) { return !files[i]->IsInPlace(); });
+    for (const std::size_t i : order) {
       try {
         outputs[i].write(*files[i]);
       } catch (const OutputError&) {
@@ -166,11 +170,10 @@ int RunRender(const RenderOptions& options, const PictureMaker& makePicture, std
       } catch (const std::exception& e) {
         throw OutputError(outputs[i].path, e.what());
       }
-      if (files[i]->IsStandardOutput()) files[i]->Commit();
+      files[i]->Finish();
     }
-    for (const auto& file : files) {
-      if (!file->IsStandardOutput()) file->Commit();
-    }
+    for (const auto& file : files) file->Prepare();
+    for (const auto& file : files) file->Commit();
   } catch (const OutputError& e) {
     err << "kest-render: " << e.what() << "\n";
     return 1;

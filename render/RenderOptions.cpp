@@ -1,12 +1,16 @@
 // The options, their values and the rules between them.
 #include "render/RenderOptions.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <tuple>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/NumberText.h"
 #include "render/WavFile.h"
 
@@ -28,6 +32,13 @@ std::optional<std::int64_t> WholeNumber(const std::string& text) {
   return v;
 }
 
+// Whole blocks, the last one whole too; beyond the most blocks, one more than those.
+std::int64_t BlocksOfSeconds(double seconds) {
+  const double blocks = std::ceil(seconds * 44100.0 / kBlockSamples);
+  return blocks > static_cast<double>(kMaxWavBlocks) ? kMaxWavBlocks + 1
+                                                     : static_cast<std::int64_t>(blocks);
+}
+
 std::int64_t BlocksOf(const Given& given) {
   const std::string max = std::to_string(kMaxWavBlocks);
   if (given.blocks) {
@@ -39,13 +50,11 @@ std::int64_t BlocksOf(const Given& given) {
     return *n;
   }
   const std::optional<double> seconds = ParseDouble(*given.seconds);
-  const double blocks = seconds ? std::ceil(*seconds * 44100.0 / kBlockSamples) : -1.0;
-  if (!seconds || *seconds < 0.0 || blocks > static_cast<double>(kMaxWavBlocks)) {
+  if (!seconds || *seconds < 0.0 || BlocksOfSeconds(*seconds) > kMaxWavBlocks) {
     throw UsageError("--seconds " + *given.seconds + ": a number of seconds from 0 to " +
-                     std::to_string(kMaxWavBlocks * kBlockSamples / 44100) +
-                     " (a WAV file holds no more)");
+                     FormatDouble(MaxWavSeconds()) + " (a WAV file holds no more)");
   }
-  return static_cast<std::int64_t>(blocks);
+  return BlocksOfSeconds(*seconds);
 }
 
 PlotKind PlotOf(const std::string& name) {
@@ -65,20 +74,43 @@ int WidthOf(const std::string& text) {
   return static_cast<int>(*w);
 }
 
+// What a path writes, however it is spelt: the file its links lead to, or for a file not yet
+// there, its folder and name. Nothing for a path that cannot be resolved (its open fails).
+std::optional<std::tuple<dev_t, ino_t, std::string>> FileWritten(const std::string& path) {
+  std::string target;
+  if (path == "-" || ResolveLinks(path, &target) != 0) return std::nullopt;
+  struct stat st {};
+  if (stat(target.c_str(), &st) == 0) return std::make_tuple(st.st_dev, st.st_ino, std::string());
+  const auto slash = target.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  if (stat(dir.c_str(), &st) != 0) return std::nullopt;
+  return std::make_tuple(st.st_dev, st.st_ino, target.substr(slash + 1));
+}
+
 // Two outputs must not name one file: the second would silently replace the first.
 void CheckDistinct(const std::vector<std::string>& outputs) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       const auto a = std::filesystem::path(outputs[i]).lexically_normal();
       const auto b = std::filesystem::path(outputs[j]).lexically_normal();
-      if (a != b) continue;
+      if (a != b) {
+        const auto file = FileWritten(outputs[i]);
+        if (!file || file != FileWritten(outputs[j])) continue;
+      }
       if (outputs[i] == "-") throw UsageError("two outputs to standard output (-)");
-      throw UsageError("two outputs to the same file " + outputs[i]);
+      throw UsageError("two outputs to the same file " + outputs[i] +
+                       (a == b ? std::string() : " (as " + outputs[j] + ")"));
     }
   }
 }
 
 }  // namespace
+
+double MaxWavSeconds() {
+  double seconds = static_cast<double>(kMaxWavBlocks * kBlockSamples) / 44100.0;
+  while (BlocksOfSeconds(seconds) > kMaxWavBlocks) seconds = std::nextafter(seconds, 0.0);
+  return seconds;
+}
 
 std::vector<std::string> RenderOptions::Outputs() const {
   std::vector<std::string> outputs;
@@ -205,7 +237,10 @@ Outputs (any together; - writes to standard output):
                           W x W*300/640
   --help, --version
 
-With no output, the settings file is only checked. Files are written whole or not at all.
+With no output, the settings file is only checked. Files are written whole or not at all,
+through symbolic links, keeping their mode: each new file takes the old one's place only once
+every output is complete, so an output that fails leaves every file as it was. Standard output
+and devices, where nothing can be taken back, are written last, after every file's content.
 Exit status: 0 done; 1 an output could not be written; 2 a bad command line, or a
 settings file that is bad or cannot be read (nothing is written then).
 )";

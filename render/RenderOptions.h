@@ -43,6 +43,9 @@ class UsageError : public std::runtime_error {
 // that make no sense together.
 RenderOptions ParseCommandLine(const std::vector<std::string>& args);
 
+// The most seconds that --seconds takes: their whole blocks fill the largest WAV file.
+double MaxWavSeconds();
+
 // The usage line, and the whole help text.
 extern const char* const kUsageLine;
 std::string HelpText();

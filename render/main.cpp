@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "render/PlotPicture.h"
+#include "render/OutputFile.h"
+#include "render/PictureModule.h"
 #include "render/Render.h"
 #include "render/RenderOptions.h"
 
 int main(int argc, char** argv) {
+  OutputFile::KeepStandardStreams();
   RenderOptions options;
   try {
     options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -24,5 +26,5 @@ int main(int argc, char** argv) {
     std::cout << "kest-render " << KEST_VERSION << "\n";
     return 0;
   }
-  return RunRender(options, DrawPlotPicture, std::cerr);
+  return RunRender(options, DrawWithPictureModule, std::cerr);
 }

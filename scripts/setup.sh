@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ pkg-config clang-format shellcheck
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libasound2-dev libasound2-plugins libx11-dev
+  libasound2-dev libasound2-plugins libx11-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev sox alsa-utils
   fonts-ipafont-gothic
   xvfb xdotool imagemagick poppler-utils

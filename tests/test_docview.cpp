@@ -2,6 +2,7 @@
 // save, the recent-file list and its profile, and the command line.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -202,6 +204,50 @@ TEST_F(DocumentTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(MainFrame()->m_hWnd->windowTitle().toStdString(), "Kest - Kest1");
 }
 
+TEST_F(DocumentTest, SavingKeepsTheFilesModeAndLinks) {
+  ASSERT_TRUE(StartApp());
+  const QString priv = Write("private.kst", "secret");
+  ASSERT_EQ(chmod(priv.toUtf8().constData(), 0600), 0);
+  const QString target = Write("target.kst", "old");
+  ASSERT_EQ(chmod(target.toUtf8().constData(), 0640), 0);
+  ASSERT_TRUE(QFile::link("target.kst", Path("link.kst")));
+  ASSERT_TRUE(QFile::link("new-target.kst", Path("dangling.kst")));
+  const struct {
+    const char* what;
+    QString saved;  // the document's file
+    QString holds;  // the file written
+    mode_t mode;    // 0: a new file's
+  } cases[] = {
+      {"a private file", priv, priv, 0600},
+      {"through a link", Path("link.kst"), target, 0640},
+      {"as a dangling link", Path("dangling.kst"), Path("new-target.kst"), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (QFileInfo::exists(c.saved)) {
+      Open(c.saved);
+      Command(ID_FILE_SAVE);
+    } else {
+      AnswerFileDialog(c.saved);
+      Command(ID_FILE_SAVE_AS);
+    }
+    EXPECT_EQ(QFileInfo(c.holds).size(), 0);
+    if (c.saved != c.holds) {
+      EXPECT_TRUE(QFileInfo(c.saved).isSymLink()) << "the link stays";
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(c.holds.toUtf8().constData(), &info), 0);
+    if (c.mode != 0) {
+      EXPECT_EQ(info.st_mode & 07777, c.mode);
+    }
+  }
+  EXPECT_EQ(
+      QDir(m_dir.path())
+          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+      (QStringList{"dangling.kst", "link.kst", "new-target.kst", "private.kst", "target.kst"}))
+      << "no temporary file is left";
+}
+
 TEST_F(DocumentTest, ClosingAndExitingNeverAskToSave) {
   ASSERT_TRUE(StartApp());
   Open(Write("a.kst", "a"));
@@ -349,6 +395,58 @@ TEST_F(DocumentTest, AProfileThatCannotBeReadWholeIsNeverReplaced) {
     QDir(IniPath()).removeRecursively();
     QFile::remove(IniPath());
   }
+}
+
+TEST_F(DocumentTest, AProfileWriteThatFailsPartWayLeavesTheOldProfileWhole) {
+  std::string old = "[Recent File List]\nFile1=/old/one.kst\n[Other]\n";
+  for (int i = 1; i <= 20; ++i) old += "Key" + std::to_string(i) + "=a value to keep\n";
+  WriteIni(QByteArray::fromStdString(old));
+  ASSERT_TRUE(StartApp());
+  const QString opened = Write("new.kst", {});
+  // A file-size limit below the profile's size: the rewrite stops part-way.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldAction = signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{200, saved.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  testing::internal::CaptureStderr();
+  Open(opened);
+  const std::string err = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldAction);
+  EXPECT_EQ(ReadIni(), old);
+  EXPECT_NE(err.find(IniPath().toStdString() + ": " + AfxSystemErrorText(EFBIG) +
+                     "; the recent-file list is not kept\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(QFileInfo(IniPath()).dir().entryList(QDir::Files | QDir::Hidden),
+            QStringList{"Kest.ini"});
+}
+
+TEST_F(DocumentTest, AProfileThatIsALinkStaysALink) {
+  const QString dir = qEnvironmentVariable("XDG_CONFIG_HOME");
+  const struct {
+    const char* what;
+    QByteArray target;  // empty: no target yet
+  } cases[] = {{"to a profile", "[Other]\nA=1\n"}, {"dangling", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString target = Path("dotfiles/Kest.ini");
+    QDir().mkpath(Path("dotfiles"));
+    QFile::remove(target);
+    if (!c.target.isEmpty()) Write("dotfiles/Kest.ini", c.target);
+    QFile::remove(IniPath());
+    ASSERT_TRUE(QFile::link(target, IniPath()));
+    ASSERT_TRUE(StartApp());
+    const QString opened = Write("linked.kst", {});
+    Open(opened);
+    StopApp();
+    EXPECT_TRUE(QFileInfo(IniPath()).isSymLink());
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), c.target + "[Recent File List]\nFile1=" + opened.toUtf8() + "\n");
+  }
+  QFile::remove(IniPath());
 }
 
 TEST_F(DocumentTest, ANameThatIsNotUtf8OpensFromTheCommandLineAndTheRecentList) {

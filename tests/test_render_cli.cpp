@@ -1,7 +1,9 @@
 // kest-render as a command: bad settings files and command lines are refused with exit status
-// 2 and write nothing; an output that cannot be written gives 1 and leaves no file; files are
-// replaced whole; standard output and a bare machine work.
+// 2 and write nothing; an output that cannot be written gives 1 and leaves every output as it
+// was; files are replaced whole, through links; standard output and a bare machine work.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
+#include <functional>
 
 #include "tests/support/RenderProcess.h"
 
@@ -134,6 +138,30 @@ TEST_F(RenderCliTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.out, "kest-render " KEST_VERSION "\n");
 }
 
+TEST_F(RenderCliTest, SecondsAreWrittenAsWholeBlocksRoundedUp) {
+  const struct {
+    const char* seconds;
+    int samples;
+  } cases[] = {{"2", 23 * 4000}, {"0.001", 4000}, {"0", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const RenderRun run = RunKestRender({"--wav", Out("s.wav"), "--seconds", c.seconds});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray wav = ReadBytes(Out("s.wav"));
+    EXPECT_EQ(wav.size(), 44 + 2 * c.samples);
+    EXPECT_EQ(WavSamples(wav).size(), static_cast<std::size_t>(c.samples));
+  }
+}
+
+TEST_F(RenderCliTest, LinksNoQtOfItsOwn) {
+  QProcess ldd;
+  ldd.start("ldd", {KEST_RENDER_BINARY});
+  ASSERT_TRUE(ldd.waitForFinished(10000));
+  const QByteArray libraries = ldd.readAllStandardOutput();
+  ASSERT_TRUE(libraries.contains("libc.so")) << libraries.toStdString();
+  EXPECT_FALSE(libraries.contains("libQt")) << libraries.toStdString();
+}
+
 TEST_F(RenderCliTest, AnOutputThatCannotBeWrittenIsReportedAndNoOutputIsLeft) {
   WriteBytes(Out("r.csv"), "an older table\n");
   const RenderRun run =
@@ -186,6 +214,10 @@ TEST_F(RenderCliTest, StandardInputAndOutputCarryTheSameBytesAsFiles) {
     ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
     EXPECT_EQ(piped.out, ReadBytes(Out("f")));
     EXPECT_TRUE(piped.err.isEmpty()) << piped.err.toStdString();
+    // The pipe by its device name too: written in place, not replaced.
+    const RenderRun device = RunKestRender(QStringList{"-", option, "/dev/stdout"} + extra, ini);
+    ASSERT_EQ(device.exitCode, 0) << device.err.toStdString();
+    EXPECT_EQ(device.out, piped.out);
   }
 }
 
@@ -211,15 +243,122 @@ TEST_F(RenderCliTest, RunsWithoutADisplayASoundServerOrAHome) {
   EXPECT_EQ(ReadBytes(Out("scaled.png")), ReadBytes(Out("p.png")));
 }
 
-TEST_F(RenderCliTest, AnInterruptedRenderLeavesNoFile) {
-  QProcess process;
-  process.start(QStringLiteral(KEST_RENDER_BINARY),
-                {"--wav", Out("long.wav"), "--blocks", "500000"});
-  ASSERT_TRUE(process.waitForStarted());
-  // Interrupted while it writes its temporary file.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Written().isEmpty(); }, 10000));
-  ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-  ASSERT_TRUE(process.waitForFinished(10000));
-  EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "ended by the signal";
-  EXPECT_EQ(Written(), QStringList());
+TEST_F(RenderCliTest, ARenderEndedBySignalLeavesNoFile) {
+  const std::string out = m_dir.filePath("out").toStdString() + "/";
+  // Whether a file that the process has open in the output folder holds more than a megabyte.
+  const auto writingAFile = [&out](const QProcess& process) {
+    for (int fd = 3; fd < 64; ++fd) {
+      const std::string link =
+          "/proc/" + std::to_string(process.processId()) + "/fd/" + std::to_string(fd);
+      char target[4096];
+      const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+      struct stat st {};
+      if (n > 0 && std::string(target, n).starts_with(out) && ::stat(link.c_str(), &st) == 0 &&
+          st.st_size > 1 << 20) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // Once a megabyte of sound has come through standard output, the table being written before.
+  const auto writingStandardOutput = [](QProcess& process) {
+    process.waitForReadyRead(100);
+    return process.bytesAvailable() > 1 << 20;
+  };
+  const struct {
+    int signal;
+    QStringList args;
+    std::function<bool(QProcess&)> writing;
+  } cases[] = {
+      {SIGINT, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile},
+      {SIGTERM, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile},
+      {SIGKILL, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile},
+      {SIGKILL,
+       {"--response", Out("r.csv"), "--wav", "-", "--blocks", "500000"},
+       writingStandardOutput},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal) + (" " + c.args.join(' ').toStdString()));
+    QProcess process;
+    process.start(QStringLiteral(KEST_RENDER_BINARY), c.args);
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.writing(process); }, 10000));
+    ::kill(static_cast<pid_t>(process.processId()), c.signal);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+    EXPECT_EQ(Written(), QStringList());
+  }
+}
+
+TEST_F(RenderCliTest, AFailingOutputLeavesEveryOutputAsItWas) {
+  // Each output's old content, and one output among them that fails.
+  const struct {
+    const char* what;
+    QStringList failing;
+    const char* says;
+  } cases[] = {
+      {"a device that fills up", {"--coefficients", "/dev/full"}, "No space left on device"},
+      {"a missing folder", {"--coefficients", Path("none/c.csv")}, "No such file or directory"},
+      {"a folder", {"--coefficients", Path("out")}, "Is a directory"},
+      {"a loop of links", {"--coefficients", Out("loop")}, "Too many levels of symbolic links"},
+      {"a closed standard output", {"--coefficients", "-"}, "Bad file descriptor"},
+  };
+  ASSERT_TRUE(QFile::link("loop", Out("loop")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"r.csv", "s.wav"}) WriteBytes(Out(name), "the old content\n");
+    const QStringList good = {"--response", Out("r.csv"), "--wav", Out("s.wav"), "--blocks", "2"};
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    RenderRun run;
+    if (c.failing.contains("-")) {
+      // Started with its standard output closed: nothing can be written there.
+      process.setProgram("/bin/sh");
+      process.setArguments(QStringList{"-c", "exec \"$0\" \"$@\" >&-", KEST_RENDER_BINARY} + good +
+                           c.failing);
+    } else {
+      process.setProgram(KEST_RENDER_BINARY);
+      process.setArguments(good + c.failing);
+    }
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
+    EXPECT_EQ(ReadBytes(Out("r.csv")), "the old content\n");
+    EXPECT_EQ(ReadBytes(Out("s.wav")), "the old content\n");
+    EXPECT_EQ(Written(), (QStringList{"loop", "r.csv", "s.wav"}));
+  }
+}
+
+TEST_F(RenderCliTest, LinksAndLongNamesAreWrittenThrough) {
+  ASSERT_TRUE(QFile::link("target.csv", Out("dangling.csv")));
+  const QString longName = Out(QString(251, 'n') + ".csv");
+  const RenderRun run = RunKestRender({"--response", Out("dangling.csv"), "--spectrum", longName});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(QFileInfo(Out("dangling.csv")).isSymLink()) << "the link stays";
+  EXPECT_TRUE(ReadBytes(Out("target.csv")).startsWith("frequency_hz,level_db,x,y\n"));
+  EXPECT_TRUE(ReadBytes(longName).startsWith("bin,frequency_hz,level_db,x,y\n"));
+  EXPECT_EQ(Written().size(), 3);
+}
+
+TEST_F(RenderCliTest, TwoSpellingsOfOneFileAreAUsageError) {
+  ASSERT_TRUE(QDir(Out("")).mkdir("same"));
+  WriteBytes(Out("same/x.csv"), "old\n");
+  ASSERT_TRUE(QFile::link("same/x.csv", Out("link.csv")));
+  const QStringList spellings[] = {
+      {"same/x.csv", Out("same/x.csv")},
+      {"same/x.csv", "link.csv"},
+      {"link.csv", "./same/../same/x.csv"},
+      {"same/new.csv", Out("same/new.csv")},
+  };
+  for (const QStringList& s : spellings) {
+    SCOPED_TRACE(s.join(" and ").toStdString());
+    const RenderRun run = RunKestRender({"--response", s[0], "--coefficients", s[1]}, {},
+                                        QProcessEnvironment::systemEnvironment(), Out(""));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("two outputs to the same file")) << run.err.toStdString();
+    EXPECT_EQ(ReadBytes(Out("same/x.csv")), "old\n");
+    EXPECT_FALSE(QFileInfo::exists(Out("same/new.csv")));
+  }
 }

@@ -6,11 +6,11 @@
 # installs, at every hicolor size and without a blurred pixel; its manual pages format without
 # a warning, man finds them and they name every option; bash finds kest-render's completion
 # and completes options, plot kinds and files. Unpacked into a temporary root, the renderer
-# draws off screen and the program starts from PATH on the test X server, and the fonts it
-# draws with and the ALSA plugin it plays through come from packages that it depends on; the
-# Python module's package, python3-kest, unpacked into the same root, imports from there in
-# Debian's interpreter. Exits 77 (skipped) before starting the program without the test
-# servers, unless required.
+# (without Qt, which only its private picture module links) draws off screen and the program
+# starts from PATH on the test X server, and the fonts it draws with and the ALSA plugin it
+# plays through come from packages that it depends on; the Python module's package,
+# python3-kest, unpacked into the same root, imports from there in Debian's interpreter. Exits
+# 77 (skipped) before starting the program without the test servers, unless required.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 id=$2
@@ -120,6 +120,11 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_DIRS="$share:${XDG_DATA_DIRS:-/usr/
 [ "$(command -v kest)" = "$root/usr/bin/kest" ] || fail "kest is not the unpacked program"
 # The renderer beside it draws off screen whatever the display.
 [ "$(command -v kest-render)" = "$root/usr/bin/kest-render" ] || fail "no kest-render beside kest"
+# It loads Qt only when it draws: its picture module, from the package's private library folder.
+qt=$(ldd "$root/usr/bin/kest-render" | grep -i 'libqt' || true)
+[ -z "$qt" ] || fail "kest-render links Qt: $qt"
+found=$(find "$root/usr/lib" -path '*/kest/kest-render-picture.so' | wc -l)
+[ "$found" -eq 1 ] || fail "no picture module in /usr/lib/kest or /usr/lib/<triplet>/kest"
 kest-render --png "$work/plot.png" --plot spectrum || fail "the unpacked kest-render fails"
 [ "$(identify -format '%wx%h' "$work/plot.png")" = 640x300 ] || fail "kest-render drew no 640 x 300 picture"
 

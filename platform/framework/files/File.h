@@ -1,12 +1,14 @@
 // CFile: a file opened for reading or replaced by writing, named by the system's bytes (a
 // Linux file name need not be UTF-8). Only a regular file opens: a folder, a device or a pipe
-// is refused before anything waits on it. Writing goes to a temporary file beside the target
-// that replaces it only on a Close without error, so a failed write never destroys the file.
+// is refused before anything waits on it. Writing goes through an AtomicFile: the target is
+// replaced only on a Close without error, keeping its mode, owner and links, so a failed write
+// never destroys the file.
 #pragma once
 
 #include <string>
 
 #include "platform/base/AfxTypes.h"
+#include "platform/base/AtomicFile.h"
 
 class CFile {
  public:
@@ -36,9 +38,7 @@ class CFile {
   void Abort();
 
  private:
-  int m_fd = -1;
+  int m_fd = -1;  // reading
   bool m_bWriting = false;
-  int m_nWriteError = 0;      // the first failure of a Write, an errno value
-  std::string m_strTarget;    // writing: the file that Close replaces
-  std::string m_strTempName;  // writing: the file that takes its place
+  AtomicFile m_replacement;  // writing
 };

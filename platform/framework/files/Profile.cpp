@@ -84,9 +84,13 @@ std::string CProfile::GetString(const std::string& section, const std::string& k
 
 bool CProfile::WriteStrings(
     const std::string& section,
-    const std::vector<std::pair<std::string, std::optional<std::string>>>& entries) const {
+    const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
+    std::string* errorText) const {
   std::vector<Line> lines;
-  if (!ReadLines(&lines)) return false;
+  if (!ReadLines(&lines)) {
+    if (errorText != nullptr) *errorText = "it could not be read whole, so it is left as it is";
+    return false;
+  }
   std::string before;
   for (const Line& line : lines) before += line.text + line.end;
   const std::string newline = !lines.empty() && lines.front().end == "\r\n" ? "\r\n" : "\n";
@@ -135,7 +139,7 @@ bool CProfile::WriteStrings(
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   CFile file;
-  if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite)) return false;
+  if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, errorText)) return false;
   file.Write(after.data(), static_cast<UINT>(after.size()));
-  return file.Close() != FALSE;
+  return file.Close(errorText) != FALSE;
 }

@@ -21,10 +21,11 @@ class CProfile {
   std::string GetString(const std::string& section, const std::string& key,
                         const std::string& fallback = {}) const;
   // Sets each key of the section to its value, or removes the key where it has none, in one
-  // rewrite of the file. FALSE if the file was not written.
-  bool WriteStrings(
-      const std::string& section,
-      const std::vector<std::pair<std::string, std::optional<std::string>>>& entries) const;
+  // rewrite of the file, which replaces it whole or leaves it as it was (a link stays a link
+  // and its target is rewritten). FALSE if the file was not written, and errorText says why.
+  bool WriteStrings(const std::string& section,
+                    const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
+                    std::string* errorText = nullptr) const;
 
  private:
   struct Line {

@@ -2,6 +2,7 @@
 #include "platform/framework/files/RecentFileList.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/framework/files/Profile.h"
 
@@ -58,5 +59,9 @@ void CRecentFileList::WriteList(const CProfile& profile) const {
     if (i < GetCount()) file = m_files[static_cast<size_t>(i)];
     entries.emplace_back(EntryKey(i), file);
   }
-  profile.WriteStrings(m_strSection, entries);
+  // The old profile stays whole then; the user learns why the list did not keep.
+  if (std::string why; !profile.WriteStrings(m_strSection, entries, &why)) {
+    std::fprintf(stderr, "%s: %s; the recent-file list is not kept\n", profile.Path().c_str(),
+                 why.c_str());
+  }
 }
