@@ -24,7 +24,7 @@ alone=()
 shared=()
 while IFS= read -r program; do
   case $(basename "$program") in
-    test_sound | test_e2e_*) shared+=("$program") ;;
+    test_sound | test_sound_* | test_e2e_*) shared+=("$program") ;;
     *) alone+=("$program") ;;
   esac
 done < <(find "$dir/tests" -maxdepth 1 -type f -executable -name 'test_*' | sort)

@@ -32,10 +32,11 @@ bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
   LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
   ctest --no-tests=error --output-on-failure -j"$(nproc)" --timeout 900)
 
-# The wave device's thread against the window's: the playback tests, which play into in-memory
-# sinks and into ALSA's null device, built with ThreadSanitizer.
+# The wave device's threads against the window's: the playback tests, which play into in-memory
+# sinks (hanging ones too) and into ALSA's null device, built with ThreadSanitizer.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
   -DKEST_SANITIZE=thread >/dev/null
-cmake --build build-tsan -j"$(nproc)" --target test_playback test_waveout test_alsa
+cmake --build build-tsan -j"$(nproc)" --target test_playback test_waveout test_alsa test_stalled_device
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp" \
-  ctest --no-tests=error --output-on-failure -j"$(nproc)" -L 'playback|waveout|alsa' --timeout 600)
+  ctest --no-tests=error --output-on-failure -j"$(nproc)" -L 'playback|waveout|alsa|stalled_device' \
+    --timeout 600)

@@ -1,6 +1,6 @@
 // The ALSA backend: on a device without a clock of its own (ALSA's null device as the default)
-// playback keeps the stream's pace and sleeps between blocks; the environment that names a
-// stream for the sound servers' plugins; the frames it counts as queued on a sound server.
+// playback keeps the stream's pace and sleeps between blocks; the environment that names the
+// streams for the sound servers' plugins; the frames it counts as queued on a sound server.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -10,6 +10,7 @@
 #include <QtGlobal>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/waveout/AlsaWaveBackend.h"
@@ -73,34 +74,31 @@ TEST_F(NullDeviceTest, PlaybackKeepsTheStreamsPaceAndSleepsBetweenBlocks) {
   EXPECT_LT(dCpu, 0.1 * kSeconds) << "the process spent " << dCpu << " s of CPU time";
 }
 
-TEST(StreamNameEnvironmentTest, NamesTheStreamWhileAliveAndQuotesTheTitle) {
-  const WaveStreamName name{"Kest", "a \"b\" = c\\d\ne", "kest"};
-  {
-    const StreamNameEnvironment named(name);
-    EXPECT_EQ(qgetenv("PULSE_PROP_OVERRIDE_application.name"), "Kest - a \"b\" = c\\d\ne");
-    EXPECT_EQ(qgetenv("PULSE_PROP_OVERRIDE_application.id"), "kest");
-    EXPECT_EQ(qgetenv("PULSE_PROP_application.icon_name"), "kest");
-    // No title can close the quotes and add properties of its own.
-    EXPECT_EQ(qgetenv("PIPEWIRE_ALSA"),
-              "{ application.name = \"Kest\" application.id = \"kest\" "
-              "application.icon-name = \"kest\" media.name = \"a \\\"b\\\" = c\\\\de\" "
-              "node.description = \"Kest - a \\\"b\\\" = c\\\\de\" }");
-  }
-  for (const char* variable :
-       {"PULSE_PROP_OVERRIDE_application.name", "PULSE_PROP_OVERRIDE_application.id",
-        "PULSE_PROP_application.icon_name", "PIPEWIRE_ALSA"}) {
-    EXPECT_FALSE(qEnvironmentVariableIsSet(variable)) << variable;
-  }
+TEST(StreamNameEnvironmentTest, NamesTheApplicationAndQuotesIt) {
+  using Variables = std::vector<std::pair<std::string, std::string>>;
+  // The window's title stays out: the environment is the same for every window.
+  EXPECT_EQ(StreamNameVariables({"Kest", "Kest1", "kest"}),
+            (Variables{{"PULSE_PROP_OVERRIDE_application.name", "Kest"},
+                       {"PULSE_PROP_OVERRIDE_application.id", "kest"},
+                       {"PULSE_PROP_application.icon_name", "kest"},
+                       {"PIPEWIRE_ALSA",
+                        "{ application.name = \"Kest\" application.id = \"kest\" "
+                        "application.icon-name = \"kest\" media.name = \"Kest\" "
+                        "node.description = \"Kest\" }"}}));
+  // No name can close the quotes and add properties of its own.
+  EXPECT_EQ(StreamNameVariables({"a \"b\" = c\\d\ne", "", ""}),
+            (Variables{{"PULSE_PROP_OVERRIDE_application.name", "a \"b\" = c\\d\ne"},
+                       {"PIPEWIRE_ALSA",
+                        "{ application.name = \"a \\\"b\\\" = c\\\\de\" "
+                        "media.name = \"a \\\"b\\\" = c\\\\de\" "
+                        "node.description = \"a \\\"b\\\" = c\\\\de\" }"}}));
 }
 
-TEST(StreamNameEnvironmentTest, LeavesWhatTheUserSetAlone) {
-  const ScopedVariable users("PIPEWIRE_ALSA", "{ media.role = \"Music\" }");
-  {
-    const StreamNameEnvironment named(WaveStreamName{"Kest", "Kest1", "kest"});
-    EXPECT_EQ(qgetenv("PIPEWIRE_ALSA"), "{ media.role = \"Music\" }");
-    EXPECT_EQ(qgetenv("PULSE_PROP_OVERRIDE_application.name"), "Kest - Kest1");
+// The test programs' main names the streams as the program's does, before any thread starts.
+TEST(StreamNameEnvironmentTest, IsSetOnceForTheWholeProcess) {
+  for (const auto& [variable, value] : StreamNameVariables({"Kest", "", "org.example.Kest"})) {
+    EXPECT_EQ(qgetenv(variable.c_str()).toStdString(), value) << variable;
   }
-  EXPECT_EQ(qgetenv("PIPEWIRE_ALSA"), "{ media.role = \"Music\" }");
 }
 
 // The backend's count of queued frames on the test sound server, whose stream starts only once

@@ -89,8 +89,9 @@ TEST_F(PlaybackTest, StopWithoutRunAndASecondStopDoNothing) {
   ASSERT_TRUE(WaitForBlocks(0, 3));
   Command(ID_STOP);
   EXPECT_EQ(m_pView->m_bPlaying, 0);
+  // The device's thread drops the sound and closes the device once stop has returned.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_sinks.Closed(0); }, kTimeoutMs));
   EXPECT_EQ(m_sinks.Drops(0), 1);
-  EXPECT_TRUE(m_sinks.Closed(0));
 
   const std::vector<char> stopped = PlaybackState(*m_pView);
   const Samples tape = m_sinks.Samples(0);
@@ -214,7 +215,7 @@ TEST_F(PlaybackTest, RunStopRunPrimesFromPhaseZeroWhileTheSectionsRingOn) {
   const Samples tape = m_sinks.Samples(1);
   EXPECT_TRUE(std::equal(primed.begin(), primed.end(), tape.begin()));
   EXPECT_EQ(m_sinks.Made(), 2);
-  EXPECT_TRUE(m_sinks.Closed(0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_sinks.Closed(0); }, kTimeoutMs));
 }
 
 TEST_F(PlaybackTest, DeviceThatDoesNotOpenLeavesTheViewStopped) {
@@ -335,14 +336,14 @@ TEST_F(PlaybackTest, ClosingAPlayingWindowOrTheApplicationClosesTheDevice) {
     if (ViewOf(child) == m_pView) child->SendMessage(WM_CLOSE);
   }
   ASSERT_EQ(Children().size(), 1u);
-  EXPECT_TRUE(m_sinks.Closed(0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_sinks.Closed(0); }, kTimeoutMs));
   EXPECT_EQ(m_sinks.Drops(0), 1);
   EXPECT_FALSE(m_sinks.Closed(1));
   const std::size_t nSecond = TapeBlocks(1);
   EXPECT_TRUE(WaitForBlocks(1, nSecond + 3)) << "the other window plays on";
 
   StopApp();
-  EXPECT_TRUE(m_sinks.Closed(1));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_sinks.Closed(1); }, kTimeoutMs));
   EXPECT_EQ(m_sinks.Drops(1), 1);
 }
 

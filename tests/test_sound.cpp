@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/PrivateSoundServer.h"
 #include "tests/support/ReferenceStream.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/SoundRecorder.h"
@@ -175,72 +175,21 @@ std::vector<QJsonObject> OurStreams() {
   return ours;
 }
 
-TEST_F(SoundTest, EachPlayingWindowIsAStreamNamedAfterItInTheMixer) {
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kest"));
+// The environment that names the streams is the same for every window (the test programs' main
+// sets it as the program's does), so the mixer shows each window's stream under the
+// application's name, id and icon.
+TEST_F(SoundTest, EachPlayingWindowIsAStreamNamedAfterTheApplicationInTheMixer) {
   Send(ID_RUN);
   Command(ID_FILE_NEW);
   Send(ID_RUN);
   ASSERT_TRUE(QTest::qWaitFor([] { return OurStreams().size() == 2; }, 10000));
-  std::set<std::string> names;
   for (const QJsonObject& stream : OurStreams()) {
-    names.insert(stream.value(QStringLiteral("application.name")).toString().toStdString());
+    EXPECT_EQ(stream.value(QStringLiteral("application.name")).toString(), "Kest");
     EXPECT_EQ(stream.value(QStringLiteral("application.icon_name")).toString(), "org.example.Kest");
     EXPECT_EQ(stream.value(QStringLiteral("application.id")).toString(), "org.example.Kest");
   }
-  EXPECT_EQ(names, (std::set<std::string>{"Kest - Kest1", "Kest - Kest2"}));
   for (CMDIChildWnd* child : Children()) ViewOf(child)->OnStop();
 }
-
-// A sound server of the test's own, so that it can be stopped and started again without
-// disturbing others: a null sink as on the test server, one socket for the test's recorder
-// and, once the recorder listens, one for the program's streams.
-class PrivateSoundServer {
- public:
-  static constexpr const char* kSink = "restarting";
-
-  bool Start() {
-    // A killed server leaves its sockets behind.
-    QFile::remove(Socket("test"));
-    QFile::remove(Socket("players"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", m_dir.path());
-    env.insert("PULSE_RUNTIME_PATH", m_dir.path());
-    m_server.setProcessEnvironment(env);
-    m_server.start(QStringLiteral("pulseaudio"),
-                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--system=false"),
-                    QStringLiteral("--load=module-null-sink sink_name=%1 rate=44100 channels=1")
-                        .arg(QLatin1String(kSink)),
-                    QStringLiteral("--load=module-native-protocol-unix socket=") + Socket("test")});
-    if (!m_server.waitForStarted(5000)) return false;
-    return QTest::qWaitFor([this] { return Control({QStringLiteral("info")}); }, 10000);
-  }
-  // Lets the program's streams in.
-  bool AcceptPlayers() {
-    return Control({QStringLiteral("load-module"), QStringLiteral("module-native-protocol-unix"),
-                    QStringLiteral("socket=") + Socket("players")});
-  }
-  void Kill() {
-    m_server.kill();
-    m_server.waitForFinished(5000);
-  }
-  QString TestServer() const { return QStringLiteral("unix:") + Socket("test"); }
-  QString PlayerServer() const { return QStringLiteral("unix:") + Socket("players"); }
-  ~PrivateSoundServer() { Kill(); }
-
- private:
-  QString Socket(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
-  bool Control(const QStringList& args) const {
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"),
-                QStringList{QStringLiteral("--server=") + TestServer()} + args);
-    return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit &&
-           pactl.exitCode() == 0;
-  }
-
-  QTemporaryDir m_dir;
-  QProcess m_server;
-};
 
 using RestartingServerTest = AppFixture;
 

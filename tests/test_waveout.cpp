@@ -15,57 +15,12 @@
 
 #include "platform/framework/window/Wnd.h"
 #include "platform/waveout/WaveBackend.h"
+#include "tests/support/WaveOutBlocks.h"
 #include "tests/support/WaveSinks.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 10000;
-
-// A window that keeps the completions it receives.
-class CompletionWnd : public CWnd {
- public:
-  CompletionWnd() { Attach(new QWidget, nullptr, FALSE); }
-  LRESULT OnWomDone(WPARAM wParam, LPARAM lParam) {
-    done.emplace_back(reinterpret_cast<HWAVEOUT>(wParam), reinterpret_cast<WAVEHDR*>(lParam));
-    times.push_back(std::chrono::steady_clock::now());
-    return 0;
-  }
-  std::vector<std::pair<HWAVEOUT, WAVEHDR*>> done;
-  std::vector<std::chrono::steady_clock::time_point> times;
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CompletionWnd, CWnd)
-ON_MESSAGE(MM_WOM_DONE, OnWomDone)
-END_MESSAGE_MAP()
-
-WAVEFORMATEX Mono16() { return WAVEFORMATEX{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0}; }
-
-// A block of samples with its header; the samples count up from a start value.
-struct Block {
-  Block(int nSamples, short first) : samples(nSamples) {
-    std::iota(samples.begin(), samples.end(), first);
-    header.lpData = reinterpret_cast<LPSTR>(samples.data());
-    header.dwBufferLength = static_cast<DWORD>(samples.size() * sizeof(short));
-    header.dwLoops = 1;
-  }
-  std::vector<short> samples;
-  WAVEHDR header{};
-};
-
-MMRESULT Prepare(HWAVEOUT hwo, Block& b) {
-  return waveOutPrepareHeader(hwo, &b.header, sizeof(WAVEHDR));
-}
-MMRESULT Write(HWAVEOUT hwo, Block& b) { return waveOutWrite(hwo, &b.header, sizeof(WAVEHDR)); }
-MMRESULT Unprepare(HWAVEOUT hwo, Block& b) {
-  return waveOutUnprepareHeader(hwo, &b.header, sizeof(WAVEHDR));
-}
-
-std::vector<short> Joined(const std::vector<const Block*>& blocks) {
-  std::vector<short> all;
-  for (const Block* b : blocks) all.insert(all.end(), b->samples.begin(), b->samples.end());
-  return all;
-}
 
 class WaveOutTest : public ::testing::Test {
  protected:
@@ -165,7 +120,8 @@ TEST_F(WaveOutTest, WrittenBlocksPlayInOrderAndComeBackDoneOneMessageEach) {
   }
   EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
   ASSERT_EQ(sinks.Count(), 1);
-  EXPECT_TRUE(sinks.Closed(0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sinks.Closed(0); }, kTimeoutMs))
+      << "the device's thread closes it";
   EXPECT_EQ(sinks.Samples(0), Joined({&a, &b, &c}));
 }
 
@@ -186,7 +142,7 @@ TEST_F(WaveOutTest, ResetReturnsEveryQueuedBlockAtOnceInOrder) {
   EXPECT_EQ(waveOutReset(hwo), MMSYSERR_NOERROR);
   EXPECT_EQ(a.header.dwFlags, WHDR_PREPARED | WHDR_DONE);
   EXPECT_EQ(b.header.dwFlags, WHDR_PREPARED | WHDR_DONE);
-  EXPECT_EQ(sinks.Drops(0), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sinks.Drops(0) == 1; }, kTimeoutMs));
   EXPECT_LT(sinks.Samples(0).size(), a.samples.size() + b.samples.size());
   ASSERT_TRUE(WaitForDone(2));
   const std::vector<std::pair<HWAVEOUT, WAVEHDR*>> expected = {{hwo, &a.header}, {hwo, &b.header}};

@@ -8,8 +8,6 @@
 #include <cstdarg>
 #include <mutex>
 
-#include "platform/waveout/StreamNameEnvironment.h"
-
 namespace {
 
 // ALSA's buffer: 90 ms, just under one 4000-frame block at 44100/s, in three periods (a sound
@@ -60,15 +58,12 @@ bool StartAtOnePeriod(snd_pcm_t* pPcm, snd_pcm_uframes_t nPeriod) {
 
 AlsaWaveBackend::~AlsaWaveBackend() { Close(); }
 
-MMRESULT AlsaWaveBackend::Open(const WAVEFORMATEX& format, const WaveStreamName& name) {
+MMRESULT AlsaWaveBackend::Open(const WAVEFORMATEX& format, const WaveStreamName&) {
   static std::once_flag quiet;
   std::call_once(quiet, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
 
-  int nOpen = 0;
-  {
-    const StreamNameEnvironment named(name);
-    nOpen = snd_pcm_open(&m_pPcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
-  }
+  // The stream is named by the environment that SetStreamNameEnvironment set at start-up.
+  const int nOpen = snd_pcm_open(&m_pPcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (nOpen < 0) {
     m_pPcm = nullptr;
     return OpenError(nOpen);
@@ -101,12 +96,19 @@ long AlsaWaveBackend::Write(const char* pData, long nFrames) {
   return Recover(static_cast<int>(nWritten)) ? 0 : -1;
 }
 
-bool AlsaWaveBackend::WaitForRoom(int nWakeFd) {
+bool AlsaWaveBackend::WaitForRoom(int nWakeFd, int nTimeoutMs) {
   pollfd fds[kMaxPollFds + 1];
   const int nPcmFds = snd_pcm_poll_descriptors(m_pPcm, fds, kMaxPollFds);
   if (nPcmFds < 0) return Recover(nPcmFds);
   fds[nPcmFds] = pollfd{nWakeFd, POLLIN, 0};
-  if (poll(fds, static_cast<nfds_t>(nPcmFds + 1), -1) <= 0) return true;
+  const int nReady = poll(fds, static_cast<nfds_t>(nPcmFds + 1), nTimeoutMs);
+  if (nReady < 0) return true;
+  // A wait that times out asks the device how it is: a sound server's plugin reports a lost
+  // connection only when asked for its position.
+  if (nReady == 0) {
+    const snd_pcm_sframes_t nAvail = snd_pcm_avail(m_pPcm);
+    return nAvail >= 0 || Recover(static_cast<int>(nAvail));
+  }
   unsigned short revents = 0;
   const int nResult =
       snd_pcm_poll_descriptors_revents(m_pPcm, fds, static_cast<unsigned>(nPcmFds), &revents);
@@ -155,5 +157,6 @@ void AlsaWaveBackend::Drop() {
 
 bool AlsaWaveBackend::Recover(int nError) {
   if (nError == -EPIPE) ++m_nUnderruns;
+  ++m_nRecoveries;
   return snd_pcm_recover(m_pPcm, nError, 1) == 0;
 }

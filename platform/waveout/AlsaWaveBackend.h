@@ -20,11 +20,12 @@ class AlsaWaveBackend : public WaveBackend {
   MMRESULT Open(const WAVEFORMATEX& format, const WaveStreamName& name) override;
   void Close() override;
   long Write(const char* pData, long nFrames) override;
-  bool WaitForRoom(int nWakeFd) override;
+  bool WaitForRoom(int nWakeFd, int nTimeoutMs) override;
   bool HasRoom(long nQueued) const override;
   long Queued() override;
   void Drop() override;
   unsigned long Underruns() const override { return m_nUnderruns.load(); }
+  unsigned long Recoveries() const override { return m_nRecoveries; }
 
  private:
   // Brings the PCM back after an error; false when it cannot (the device is gone).
@@ -37,4 +38,5 @@ class AlsaWaveBackend : public WaveBackend {
   long m_nPeriodFrames = 0;  // the room that wakes a wait
   bool m_bFull = false;      // the last write filled the buffer
   std::atomic<unsigned long> m_nUnderruns{0};
+  unsigned long m_nRecoveries = 0;
 };

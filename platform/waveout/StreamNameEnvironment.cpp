@@ -1,18 +1,13 @@
 // StreamNameEnvironment: the variables and the quoting of PipeWire's property list.
 #include "platform/waveout/StreamNameEnvironment.h"
 
-#include <QtGlobal>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
-std::mutex& OpenMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
 // A string in PipeWire's JSON-like property syntax: quoted, with quotes and backslashes
-// escaped and control characters left out, so that no title can add properties of its own.
+// escaped and control characters left out, so that no name can add properties of its own.
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
   for (const char c : text) {
@@ -25,27 +20,29 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-StreamNameEnvironment::StreamNameEnvironment(const WaveStreamName& name) : m_lock(OpenMutex()) {
-  const std::string window =
-      name.title.empty() ? name.application : name.application + " - " + name.title;
-  Set("PULSE_PROP_OVERRIDE_application.name", QByteArray::fromStdString(window));
-  Set("PULSE_PROP_OVERRIDE_application.id", QByteArray::fromStdString(name.desktopId));
-  Set("PULSE_PROP_application.icon_name", QByteArray::fromStdString(name.desktopId));
-  const std::string properties =
-      "{ application.name = " + Quoted(name.application) +
-      " application.id = " + Quoted(name.desktopId) +
-      " application.icon-name = " + Quoted(name.desktopId) +
-      " media.name = " + Quoted(name.title.empty() ? window : name.title) +
-      " node.description = " + Quoted(window) + " }";
-  Set("PIPEWIRE_ALSA", QByteArray::fromStdString(properties));
+std::vector<std::pair<std::string, std::string>> StreamNameVariables(const WaveStreamName& name) {
+  std::vector<std::pair<std::string, std::string>> variables;
+  const auto set = [&variables](const char* pszVariable, const std::string& value) {
+    if (!value.empty()) variables.emplace_back(pszVariable, value);
+  };
+  set("PULSE_PROP_OVERRIDE_application.name", name.application);
+  set("PULSE_PROP_OVERRIDE_application.id", name.desktopId);
+  set("PULSE_PROP_application.icon_name", name.desktopId);
+  std::string properties;
+  const auto add = [&properties](const char* pszKey, const std::string& value) {
+    if (!value.empty()) properties += std::string(" ") + pszKey + " = " + Quoted(value);
+  };
+  add("application.name", name.application);
+  add("application.id", name.desktopId);
+  add("application.icon-name", name.desktopId);
+  add("media.name", name.application);
+  add("node.description", name.application);
+  if (!properties.empty()) set("PIPEWIRE_ALSA", "{" + properties + " }");
+  return variables;
 }
 
-StreamNameEnvironment::~StreamNameEnvironment() {
-  for (const QByteArray& variable : m_set) qunsetenv(variable.constData());
-}
-
-void StreamNameEnvironment::Set(const char* pszVariable, const QByteArray& value) {
-  if (value.isEmpty() || qEnvironmentVariableIsSet(pszVariable)) return;
-  qputenv(pszVariable, value);
-  m_set.emplace_back(pszVariable);
+void SetStreamNameEnvironment(const WaveStreamName& name) {
+  for (const auto& [variable, value] : StreamNameVariables(name)) {
+    setenv(variable.c_str(), value.c_str(), 0);
+  }
 }

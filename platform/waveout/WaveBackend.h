@@ -29,9 +29,9 @@ class WaveBackend {
   // Takes up to nFrames whole frames without waiting: the number taken (0 when it is full),
   // or -1 when the device is gone.
   virtual long Write(const char* pData, long nFrames) = 0;
-  // Sleeps until there is room for more frames or nWakeFd becomes readable (it is not read);
-  // false when the device is gone.
-  virtual bool WaitForRoom(int nWakeFd) = 0;
+  // Sleeps until there is room for more frames, nWakeFd becomes readable (it is not read) or
+  // nTimeoutMs have passed; false when the device is gone.
+  virtual bool WaitForRoom(int nWakeFd, int nTimeoutMs) = 0;
   // Whether a device holding nQueued frames (see Queued) has the room that WaitForRoom waits
   // for, so that a wait would not sleep.
   virtual bool HasRoom(long nQueued) const = 0;
@@ -42,6 +42,9 @@ class WaveBackend {
   virtual void Drop() = 0;
   // Underruns since the sink was made: times it ran dry while playing. Safe from any thread.
   virtual unsigned long Underruns() const = 0;
+  // Times the sink brought itself back after an error, underruns included; what it held then
+  // was not played. Read by the thread that has the backend.
+  virtual unsigned long Recoveries() const { return 0; }
 };
 
 // Makes the backend of each device that waveOutOpen opens. An empty function restores ALSA.

@@ -1,10 +1,10 @@
-// WaveDevice: the device thread and the hand-back of finished blocks. The two threads wake each
-// other through eventfds only (the opening thread's watched by a socket notifier), so the only
-// memory they share is the block data and what m_mutex guards. The device thread sleeps in one
-// wait at a time: on the backend's descriptors and its wake-up descriptor while the device
-// holds sound enough to wake it for room, with no timeout; otherwise on its wake-up descriptor
-// alone until the next block can be back (or, without a device, until the next try to open
-// it).
+// WaveDevice: the device thread, the thread that opens the backend, and the hand-back of
+// finished blocks. The threads wake each other through eventfds only (the owner's watched by a
+// socket notifier), so the only memory they share is what m_mutex guards. The device thread
+// sleeps in one wait at a time: on the backend's descriptors and its wake-up descriptor while
+// the device holds sound enough to wake it for room, a quarter of a second at most; otherwise
+// on its wake-up descriptor alone until the next block can be back (or, without a device, until
+// the next try to open it).
 #include "platform/waveout/WaveDevice.h"
 
 #include <poll.h>
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/waveout/WaveThreads.h"
 #include "platform/windowing/PostMessage.h"
 
 namespace {
@@ -28,6 +29,16 @@ constexpr auto kShortestWait = std::chrono::milliseconds(5);
 constexpr auto kLongestWait = std::chrono::milliseconds(100);
 // Between two attempts to open a device that has gone away.
 constexpr auto kReopenInterval = std::chrono::milliseconds(250);
+// A device that has played nothing for this long while it had sound to play, and has
+// recovered from an error meanwhile, is gone: a dead connection whose recoveries succeed and
+// play nothing. A device that merely waits, without errors, is a server that is busy or
+// stopped, and plays on when it goes on. Several times a sound server's buffer.
+constexpr auto kStallLimit = std::chrono::milliseconds(500);
+// The longest wait for room: a device that says nothing for this long is asked how it is.
+constexpr int kWaitLimitMs = 250;
+// A device whose rounds get nowhere twice in a row (its waits return at once) is left alone
+// this long before the next, so that it cannot keep the thread busy.
+constexpr auto kFruitlessPause = std::chrono::milliseconds(10);
 
 // One read takes an eventfd's whole count.
 void Drain(int nFd) {
@@ -40,7 +51,48 @@ void Signal(int nFd) {
   [[maybe_unused]] const ssize_t written = write(nFd, &one, sizeof one);
 }
 
+int MillisecondsUntil(std::chrono::steady_clock::time_point until) {
+  const auto left = std::max<std::chrono::steady_clock::duration>(
+      until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
 }  // namespace
+
+MMRESULT WaveDevice::Open(std::unique_ptr<WaveBackend> pBackend, const WAVEFORMATEX& format,
+                          WaveStreamName name, HWND hwndCallback,
+                          std::shared_ptr<WaveDevice>* ppDevice) {
+  auto pDevice =
+      std::make_shared<WaveDevice>(std::move(pBackend), format, std::move(name), hwndCallback);
+  {
+    Lock lock(pDevice->m_mutex);
+    pDevice->StartOpening(lock);
+  }
+  // The opening thread wakes this one through its wake-up descriptor when it has an answer.
+  MMRESULT result = MMSYSERR_NOERROR;
+  const Clock::time_point giveUp = Clock::now() + kOpenWait;
+  for (;;) {
+    {
+      std::lock_guard lock(pDevice->m_mutex);
+      if (pDevice->m_firstOpen) {
+        result = *pDevice->m_firstOpen;
+        break;
+      }
+    }
+    const int nLeftMs = MillisecondsUntil(giveUp);
+    if (nLeftMs == 0) break;
+    pollfd wake{pDevice->m_nWakeFd, POLLIN, 0};
+    poll(&wake, 1, nLeftMs);
+    Drain(pDevice->m_nWakeFd);
+  }
+  if (result != MMSYSERR_NOERROR) {
+    pDevice->Close();
+    return result;
+  }
+  StartWaveThread([pDevice] { pDevice->Run(); });
+  *ppDevice = std::move(pDevice);
+  return MMSYSERR_NOERROR;
+}
 
 WaveDevice::WaveDevice(std::unique_ptr<WaveBackend> pBackend, const WAVEFORMATEX& format,
                        WaveStreamName name, HWND hwndCallback)
@@ -54,27 +106,30 @@ WaveDevice::WaveDevice(std::unique_ptr<WaveBackend> pBackend, const WAVEFORMATEX
   m_pWakeNotifier = new QSocketNotifier(m_nWakeFd, QSocketNotifier::Read);
   QObject::connect(m_pWakeNotifier, &QSocketNotifier::activated, m_pWakeNotifier,
                    [this] { ReturnFinished(); });
-  m_thread = std::thread([this] { Run(); });
 }
 
 WaveDevice::~WaveDevice() {
+  close(m_nWakeFd);
+  close(m_nDeviceWakeFd);
+}
+
+void WaveDevice::Close() {
+  delete m_pWakeNotifier;
+  m_pWakeNotifier = nullptr;
   {
     std::lock_guard lock(m_mutex);
     m_bClosing = true;
   }
   WakeDevice();
-  m_thread.join();
-  delete m_pWakeNotifier;
-  close(m_nWakeFd);
-  close(m_nDeviceWakeFd);
-  m_pBackend.reset();
 }
 
 void WaveDevice::Write(WAVEHDR* pHeader) {
+  auto pData = std::make_shared<const std::vector<char>>(pHeader->lpData,
+                                                         pHeader->lpData + pHeader->dwBufferLength);
   std::lock_guard lock(m_mutex);
   pHeader->dwFlags = (pHeader->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
   m_queue.push_back(
-      Block{pHeader, pHeader->lpData, static_cast<long>(pHeader->dwBufferLength / m_nFrameBytes)});
+      Block{pHeader, std::move(pData), static_cast<long>(pHeader->dwBufferLength / m_nFrameBytes)});
   // A thread waiting for room on the device finds the block when the device has room.
   if (m_bSleeping) WakeDevice();
 }
@@ -82,13 +137,19 @@ void WaveDevice::Write(WAVEHDR* pHeader) {
 void WaveDevice::Reset() {
   {
     std::lock_guard lock(m_mutex);
-    m_bResetRequested = true;
+    for (const Block& block : m_queue) m_finished.push_back(block.pHeader);
+    m_queue.clear();
+    m_nFed = 0;
+    m_nStreamFrames = 0;
+    m_nLastConsumed = 0;
+    m_bClockRunning = false;
+    m_tLastProgress = Clock::now();
+    m_bRecoveredSinceProgress = false;
+    m_nFruitless = 0;
+    m_bDropRequested = m_bOpen;
+    ++m_nGeneration;
   }
   WakeDevice();
-  {
-    Lock lock(m_mutex);
-    m_resetDone.wait(lock, [this] { return !m_bResetRequested; });
-  }
   ReturnFinished();
 }
 
@@ -115,45 +176,113 @@ bool WaveDevice::HasQueued() {
 void WaveDevice::Run() {
   Lock lock(m_mutex);
   while (!m_bClosing) {
-    if (m_bResetRequested) {
-      DropAll(lock);
+    if (m_bOpen && m_bDropRequested) {
+      DropDevice(lock);
     } else if (m_bOpen) {
       Feed(lock);
     } else {
       PlayWithoutDevice(lock);
     }
   }
+  // A thread that opens the backend closes it when it is done. The sound that a reset just
+  // before asked to drop is dropped first, so that it stops at once.
+  if ((m_bOpen || m_bLost) && !m_bOpening) {
+    const bool bDrop = m_bOpen && m_bDropRequested;
+    m_bOpen = false;
+    m_bLost = false;
+    lock.unlock();
+    if (bDrop) m_pBackend->Drop();
+    m_pBackend->Close();
+  }
+}
+
+void WaveDevice::StartOpening(Lock&) {
+  m_bOpening = true;
+  StartWaveThread([pDevice = shared_from_this()] { pDevice->OpenBackend(); });
+}
+
+void WaveDevice::OpenBackend() {
+  bool bLost = false;
+  {
+    std::lock_guard lock(m_mutex);
+    std::swap(bLost, m_bLost);
+  }
+  if (bLost) m_pBackend->Close();
+  const MMRESULT result = m_pBackend->Open(m_format, m_name);
+  Lock lock(m_mutex);
+  m_bOpening = false;
+  if (!m_firstOpen) {
+    m_firstOpen = result;
+    Signal(m_nWakeFd);
+  }
+  const bool bOpened = result == MMSYSERR_NOERROR;
+  if (m_bClosing) {
+    lock.unlock();
+    if (bOpened) m_pBackend->Close();
+    return;
+  }
+  const Clock::time_point now = Clock::now();
+  if (bOpened) {
+    m_bOpen = true;
+    m_bDeviceHasSound = false;
+    m_tLastProgress = now;
+    m_nLastConsumed = m_nStreamFrames;
+    m_nRecoveries = m_pBackend->Recoveries();
+    m_bRecoveredSinceProgress = false;
+    m_nFruitless = 0;
+  } else {
+    m_tNextOpen = now + kReopenInterval;
+  }
+  lock.unlock();
+  WakeDevice();
 }
 
 void WaveDevice::Feed(Lock& lock) {
-  const char* pData = nullptr;
+  std::shared_ptr<const std::vector<char>> pData;
+  long nOffset = 0;
   long nFrames = 0;
-  const bool bFeeding = NextToFeed(&pData, &nFrames);
+  const bool bFeeding = NextToFeed(&pData, &nOffset, &nFrames);
   // The device is asked how far it has got only when that can return a block, and not before
   // it has had sound: a sound server's stream cannot tell until then.
   const bool bAsk = m_nFed > 0 && m_bDeviceHasSound;
+  const unsigned nGeneration = m_nGeneration;
   lock.unlock();
-  const long nTaken = bFeeding ? m_pBackend->Write(pData, nFrames) : 0;
+  const long nTaken =
+      bFeeding ? m_pBackend->Write(pData->data() + nOffset * m_nFrameBytes, nFrames) : 0;
+  const bool bAsked = nTaken < 0 || bAsk || nTaken > 0;
   long nQueued = 0;
   if (nTaken < 0) {
     nQueued = -1;
-  } else if (bAsk || nTaken > 0) {
+  } else if (bAsked) {
     nQueued = m_pBackend->Queued();
   }
+  const unsigned long nRecoveries = m_pBackend->Recoveries();
   lock.lock();
+  // Recoveries since the last round, in its wait included: what the device held then was
+  // dropped, not played.
+  const bool bRecovered = nRecoveries != m_nRecoveries;
+  m_nRecoveries = nRecoveries;
   const Clock::time_point now = Clock::now();
-  if (nTaken > 0) {
+  // What the device did for a stream that a reset has dropped since counts for nothing.
+  const bool bReset = nGeneration != m_nGeneration;
+  if (nTaken > 0 && !bReset) {
     MarkFed(nTaken, now);
     m_bDeviceHasSound = true;
   }
   if (nQueued < 0) {
-    LoseDevice(lock);
+    LoseDevice();
     return;
   }
+  if (bReset || m_bClosing) return;
   const unsigned long long nConsumed =
       m_nStreamFrames - std::min<unsigned long long>(nQueued, m_nStreamFrames);
   FinishPlayed(nConsumed, now);
-  if (m_bClosing || m_bResetRequested) return;
+  const bool bProgress = !bRecovered && bAsked && nConsumed > m_nLastConsumed;
+  if (bAsked) m_nLastConsumed = nConsumed;
+  if (Stalled(bProgress, bRecovered, bFeeding || (bAsked && nQueued > 0), now)) {
+    LoseDevice();
+    return;
+  }
   // A block came while the lock was let go: it is fed at once.
   if (!bFeeding && m_nFed < m_queue.size()) return;
   // More goes in at once only while the device has a period's room: a block that ends within
@@ -161,16 +290,20 @@ void WaveDevice::Feed(Lock& lock) {
   // player writes.
   const bool bMore = m_nFed < m_queue.size();
   const bool bFull = bFeeding && nTaken < nFrames;
+  if (m_nFruitless >= 2) {
+    Sleep(lock, now + kFruitlessPause);
+    return;
+  }
   if (bMore && !bFull && m_pBackend->HasRoom(nQueued)) return;
   // The device wakes the thread when it has room: while there is more to feed, and while it
   // holds sound enough that a block written meanwhile can wait for that. What has played comes
   // back when it wakes.
   if (bMore || (m_nFed > 0 && m_bDeviceHasSound && !m_pBackend->HasRoom(nQueued))) {
     lock.unlock();
-    const bool bAlive = m_pBackend->WaitForRoom(m_nDeviceWakeFd);
+    const bool bAlive = m_pBackend->WaitForRoom(m_nDeviceWakeFd, kWaitLimitMs);
     Drain(m_nDeviceWakeFd);
     lock.lock();
-    if (!bAlive) LoseDevice(lock);
+    if (!bAlive) LoseDevice();
   } else if (m_nFed > 0) {
     Sleep(lock, NextReturn(nConsumed, Clock::now()));
   } else {
@@ -178,21 +311,21 @@ void WaveDevice::Feed(Lock& lock) {
   }
 }
 
-void WaveDevice::PlayWithoutDevice(Lock& lock) {
-  Clock::time_point now = Clock::now();
-  if (now >= m_tNextOpen) {
-    lock.unlock();
-    const bool bOpened = m_pBackend->Open(m_format, m_name) == MMSYSERR_NOERROR;
-    lock.lock();
-    now = Clock::now();
-    if (bOpened) {
-      m_bOpen = true;
-      m_bDeviceHasSound = false;
-      return;
-    }
-    m_tNextOpen = now + kReopenInterval;
+bool WaveDevice::Stalled(bool bProgress, bool bRecovered, bool bWaiting, Clock::time_point now) {
+  if (bProgress || !bWaiting) {
+    m_tLastProgress = now;
+    m_bRecoveredSinceProgress = false;
+    m_nFruitless = 0;
+    return false;
   }
-  if (m_bClosing || m_bResetRequested) return;
+  ++m_nFruitless;
+  m_bRecoveredSinceProgress = m_bRecoveredSinceProgress || bRecovered;
+  return m_bRecoveredSinceProgress && now - m_tLastProgress > kStallLimit;
+}
+
+void WaveDevice::PlayWithoutDevice(Lock& lock) {
+  const Clock::time_point now = Clock::now();
+  if (!m_bOpening && now >= m_tNextOpen) StartOpening(lock);
   // The clock takes each block in turn as the one before it has played.
   while (m_nFed < m_queue.size() && PlayedAt(m_nStreamFrames, now) <= now) {
     Block& block = m_queue[m_nFed];
@@ -200,31 +333,31 @@ void WaveDevice::PlayWithoutDevice(Lock& lock) {
   }
   // Without a device, what is fed is consumed: the clock alone holds it back.
   FinishPlayed(m_nStreamFrames, now);
-  Clock::time_point until = m_tNextOpen;
-  if (m_nFed > 0) until = std::min(until, PlayedAt(m_queue.front().nEnd, now));
-  if (m_nFed < m_queue.size()) until = std::min(until, PlayedAt(m_nStreamFrames, now));
+  // A thread that opens the device wakes this one when it is done.
+  std::optional<Clock::time_point> until;
+  if (!m_bOpening) until = m_tNextOpen;
+  const auto sooner = [&until](Clock::time_point t) { until = until ? std::min(*until, t) : t; };
+  if (m_nFed > 0) sooner(PlayedAt(m_queue.front().nEnd, now));
+  if (m_nFed < m_queue.size()) sooner(PlayedAt(m_nStreamFrames, now));
   Sleep(lock, until);
 }
 
-void WaveDevice::DropAll(Lock& lock) {
-  if (m_bOpen) {
-    lock.unlock();
-    m_pBackend->Drop();
-    lock.lock();
-  }
+void WaveDevice::DropDevice(Lock& lock) {
+  m_bDropRequested = false;
+  lock.unlock();
+  m_pBackend->Drop();
+  lock.lock();
   m_bDeviceHasSound = false;
-  FinishAll();
-  m_nStreamFrames = 0;
-  m_bClockRunning = false;
-  m_bResetRequested = false;
-  m_resetDone.notify_all();
+  m_tLastProgress = Clock::now();
+  m_bRecoveredSinceProgress = false;
+  m_nFruitless = 0;
 }
 
-void WaveDevice::LoseDevice(Lock& lock) {
-  lock.unlock();
-  m_pBackend->Close();
-  lock.lock();
+void WaveDevice::LoseDevice() {
+  // The thread that opens it again closes it first, however long that takes.
   m_bOpen = false;
+  m_bLost = true;
+  m_bDropRequested = false;
   m_tNextOpen = Clock::now();
   // What the old device took counts as played, the rest of a block it had begun too: the
   // stream goes on from the next block that it had not begun.
@@ -234,11 +367,13 @@ void WaveDevice::LoseDevice(Lock& lock) {
   }
 }
 
-bool WaveDevice::NextToFeed(const char** ppData, long* pnFrames) {
+bool WaveDevice::NextToFeed(std::shared_ptr<const std::vector<char>>* ppData, long* pnOffset,
+                            long* pnFrames) {
   MarkFed(0, Clock::time_point{});
   if (m_nFed >= m_queue.size()) return false;
   const Block& block = m_queue[m_nFed];
-  *ppData = block.pData + block.nFed * m_nFrameBytes;
+  *ppData = block.pData;
+  *pnOffset = block.nFed;
   *pnFrames = block.nFrames - block.nFed;
   return true;
 }
@@ -270,13 +405,6 @@ void WaveDevice::FinishPlayed(unsigned long long nConsumed, Clock::time_point no
   if (bAny) WakeOwner();
 }
 
-void WaveDevice::FinishAll() {
-  for (const Block& block : m_queue) m_finished.push_back(block.pHeader);
-  m_queue.clear();
-  m_nFed = 0;
-  WakeOwner();
-}
-
 WaveDevice::Clock::time_point WaveDevice::NextReturn(unsigned long long nConsumed,
                                                      Clock::time_point now) const {
   const unsigned long long nEnd = m_queue.front().nEnd;
@@ -295,11 +423,7 @@ WaveDevice::Clock::time_point WaveDevice::PlayedAt(unsigned long long nFrames,
 }
 
 void WaveDevice::Sleep(Lock& lock, std::optional<Clock::time_point> until) {
-  int nTimeoutMs = -1;
-  if (until) {
-    const auto left = std::max<Clock::duration>(*until - Clock::now(), Clock::duration::zero());
-    nTimeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-  }
+  const int nTimeoutMs = until ? MillisecondsUntil(*until) : -1;
   m_bSleeping = true;
   lock.unlock();
   pollfd wake{m_nDeviceWakeFd, POLLIN, 0};

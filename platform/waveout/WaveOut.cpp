@@ -7,7 +7,8 @@
 
 #include <QGuiApplication>
 #include <QWidget>
-#include <set>
+#include <map>
+#include <memory>
 
 #include "platform/waveout/WaveBackend.h"
 #include "platform/waveout/WaveDevice.h"
@@ -17,14 +18,15 @@ namespace {
 
 constexpr DWORD kCallbackTypeMask = 0x00070000;
 
-std::set<WaveDevice*>& OpenDevices() {
-  static std::set<WaveDevice*> devices;
+// The devices open on the interface thread; their threads hold them too until they end.
+std::map<HWAVEOUT, std::shared_ptr<WaveDevice>>& OpenDevices() {
+  static std::map<HWAVEOUT, std::shared_ptr<WaveDevice>> devices;
   return devices;
 }
 
 WaveDevice* DeviceOf(HWAVEOUT hwo) {
-  auto* pDevice = reinterpret_cast<WaveDevice*>(hwo);
-  return OpenDevices().count(pDevice) != 0 ? pDevice : nullptr;
+  const auto it = OpenDevices().find(hwo);
+  return it != OpenDevices().end() ? it->second.get() : nullptr;
 }
 
 bool IsPlayablePcm(const WAVEFORMATEX& f) {
@@ -71,13 +73,12 @@ MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx,
   if (callback == CALLBACK_WINDOW && hwnd == nullptr) return MMSYSERR_INVALPARAM;
   if (!IsPlayablePcm(*pwfx)) return WAVERR_BADFORMAT;
 
-  std::unique_ptr<WaveBackend> pBackend = CreateWaveBackend();
-  WaveStreamName name = StreamNameFor(hwnd);
-  const MMRESULT result = pBackend->Open(*pwfx, name);
+  std::shared_ptr<WaveDevice> pDevice;
+  const MMRESULT result =
+      WaveDevice::Open(CreateWaveBackend(), *pwfx, StreamNameFor(hwnd), hwnd, &pDevice);
   if (result != MMSYSERR_NOERROR) return result;
-  auto* pDevice = new WaveDevice(std::move(pBackend), *pwfx, std::move(name), hwnd);
-  OpenDevices().insert(pDevice);
   *phwo = pDevice->Handle();
+  OpenDevices().emplace(*phwo, std::move(pDevice));
   return MMSYSERR_NOERROR;
 }
 
@@ -116,8 +117,8 @@ MMRESULT waveOutClose(HWAVEOUT hwo) {
   if (pDevice == nullptr) return MMSYSERR_INVALHANDLE;
   pDevice->ReturnFinished();
   if (pDevice->HasQueued()) return WAVERR_STILLPLAYING;
-  OpenDevices().erase(pDevice);
-  delete pDevice;
+  pDevice->Close();
+  OpenDevices().erase(hwo);
   return MMSYSERR_NOERROR;
 }
 

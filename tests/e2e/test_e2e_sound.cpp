@@ -1,5 +1,7 @@
 // The real program on the test sound server: what it plays when the user chooses run and then
-// stop, as the null sink's monitor records it, and its end when it exits while playing.
+// stop, as the null sink's monitor records it, and its end when it exits while playing; and,
+// on a sound server of the test's own that is stopped (SIGSTOP), a program that answers at
+// once and ends when told.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +10,9 @@
 #include <vector>
 
 #include "tests/e2e/E2eSession.h"
+#include "tests/support/PrivateSoundServer.h"
 #include "tests/support/ReferenceStream.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/SoundRecorder.h"
 #include "tests/support/StreamMatch.h"
 #include "view/KestView.h"
@@ -74,6 +78,41 @@ TEST_F(E2eSound, ExitWhilePlayingEndsTheSoundAndTheProgram) {
   ASSERT_GE(m.nRecord, 0) << "the program's stream is not in the recording";
   EXPECT_GE(m.nLength, kRate / 2);
   EXPECT_TRUE(AllSilentFrom(m_recording, m.nRecord + m.nLength)) << "sound after the exit";
+}
+
+TEST(E2eStoppedSoundServer, StopRunAndExitAnswerAtOnceAndExitEndsTheProgram) {
+  KEST_REQUIRE_E2E_DISPLAY();
+  KEST_REQUIRE_SOUND_SERVER();
+  PrivateSoundServer server;
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(server.AcceptPlayers());
+  const ScopedVariable pulseServer("PULSE_SERVER", server.PlayerServer().toUtf8());
+  E2eSession app;
+  ASSERT_TRUE(app.Start());
+  app.ChooseFromMenuBar(QStringLiteral("r"));
+  ASSERT_TRUE(E2eSession::WaitUntil([&] { return server.StreamsOf(app.Pid()).size() == 1; }))
+      << "the program's stream is not on the server";
+  server.Pause();
+  // Within a second, a generous bound on a freeze that lasted as long as the server was
+  // stopped: the window opens its menu for a key after stop, and again after run.
+  const auto answersAMenuKey = [&app] {
+    const qsizetype nWindows = app.VisibleWindows().size();
+    app.Key(QStringLiteral("alt+f"));
+    const bool bOpened =
+        E2eSession::WaitUntil([&] { return app.VisibleWindows().size() > nWindows; }, 1000);
+    app.Key(QStringLiteral("Escape"));
+    app.Key(QStringLiteral("Escape"));
+    return bOpened;
+  };
+  app.ChooseFromMenuBar(QStringLiteral("e"), 1);  // past "編集(&E)" to "停止(&E)"
+  EXPECT_TRUE(answersAMenuKey()) << "no menu after stop";
+  app.ChooseFromMenuBar(QStringLiteral("r"));
+  EXPECT_TRUE(answersAMenuKey()) << "no menu after run";
+  // "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)" in the file menu.
+  app.Key(QStringLiteral("alt+f"));
+  app.Key(QStringLiteral("x"));
+  EXPECT_EQ(app.WaitForExit(1000), 0) << "the program did not end while the server was stopped";
+  server.Continue();
 }
 
 }  // namespace

@@ -65,13 +65,13 @@ long MemoryWaveSink::Write(const char* pData, long nFrames) {
   return nTaken;
 }
 
-bool MemoryWaveSink::WaitForRoom(int nWakeFd) {
+bool MemoryWaveSink::WaitForRoom(int nWakeFd, int nTimeoutMs) {
   if (Gone()) return false;
   Advance();
   if (HasRoom(m_nQueued)) return true;
   const double dUntilMs = (m_nQueued - m_nBufferFrames * 3 / 4) * 1000.0 / m_dFramesPerSecond;
   pollfd wake{nWakeFd, POLLIN, 0};
-  poll(&wake, 1, static_cast<int>(std::ceil(dUntilMs)));
+  poll(&wake, 1, std::min(static_cast<int>(std::ceil(dUntilMs)), nTimeoutMs));
   return !Gone();
 }
 

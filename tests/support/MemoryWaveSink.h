@@ -35,7 +35,7 @@ class MemoryWaveSink : public WaveBackend {
   MMRESULT Open(const WAVEFORMATEX& format, const WaveStreamName& name) override;
   void Close() override;
   long Write(const char* pData, long nFrames) override;
-  bool WaitForRoom(int nWakeFd) override;
+  bool WaitForRoom(int nWakeFd, int nTimeoutMs) override;
   bool HasRoom(long nQueued) const override;
   long Queued() override;
   void Drop() override;

@@ -10,7 +10,7 @@ class RefusingWaveBackend : public WaveBackend {
   MMRESULT Open(const WAVEFORMATEX&, const WaveStreamName&) override { return m_result; }
   void Close() override {}
   long Write(const char*, long) override { return -1; }
-  bool WaitForRoom(int) override { return false; }
+  bool WaitForRoom(int, int) override { return false; }
   bool HasRoom(long) const override { return true; }
   long Queued() override { return -1; }
   void Drop() override {}

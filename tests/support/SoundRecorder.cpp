@@ -17,9 +17,27 @@ SoundRecorder::~SoundRecorder() { Stop(); }
 
 bool SoundRecorder::Start(const QString& sink, const QString& server, int nLatencyMs) {
   if (sink.isEmpty()) return false;
+  if (!Record(QStringLiteral("--device=") + sink + QStringLiteral(".monitor"), server,
+              nLatencyMs)) {
+    return false;
+  }
+  QElapsedTimer t;
+  t.start();
+  while (Count() < 4410) {
+    if (t.elapsed() > 10000 || m_parec.state() != QProcess::Running) return false;
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+bool SoundRecorder::StartStream(int nSinkInput, const QString& server) {
+  return Record(QStringLiteral("--monitor-stream=%1").arg(nSinkInput), server, 10);
+}
+
+bool SoundRecorder::Record(const QString& source, const QString& server, int nLatencyMs) {
   // A short latency keeps the null sink from running far ahead of the clock, so that a new
   // stream is mixed in at once and only its first few milliseconds miss the monitor.
-  QStringList args = {QStringLiteral("--device=") + sink + QStringLiteral(".monitor"),
+  QStringList args = {source,
                       QStringLiteral("--format=s16le"),
                       QStringLiteral("--channels=1"),
                       QStringLiteral("--rate=44100"),
@@ -28,14 +46,7 @@ bool SoundRecorder::Start(const QString& sink, const QString& server, int nLaten
                       m_path};
   if (!server.isEmpty()) args.prepend(QStringLiteral("--server=") + server);
   m_parec.start(QStringLiteral("parec"), args);
-  if (!m_parec.waitForStarted(5000)) return false;
-  QElapsedTimer t;
-  t.start();
-  while (Count() < 4410) {
-    if (t.elapsed() > 10000 || m_parec.state() != QProcess::Running) return false;
-    QThread::msleep(10);
-  }
-  return true;
+  return m_parec.waitForStarted(5000);
 }
 
 void SoundRecorder::Stop() {

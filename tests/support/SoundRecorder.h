@@ -27,6 +27,11 @@ class SoundRecorder {
   // and waits until it delivers (silence included). The shorter the latency, the less of a new
   // stream's first milliseconds the monitor misses.
   bool Start(const QString& sink = Sink(), const QString& server = {}, int nLatencyMs = 10);
+  // Starts recording one stream that a server plays (a sink input), alone, without waiting:
+  // the stream delivers only while its player feeds it.
+  bool StartStream(int nSinkInput, const QString& server);
+  // Whether it still records (a stream's recording ends with the stream).
+  bool Recording() const { return m_parec.state() == QProcess::Running; }
   // Stops recording; what was recorded stays readable.
   void Stop();
   // Samples recorded so far.
@@ -38,6 +43,8 @@ class SoundRecorder {
   bool WaitForSilenceAfterSound(long nSamples, int timeoutMs) const;
 
  private:
+  bool Record(const QString& source, const QString& server, int nLatencyMs);
+
   QTemporaryDir m_dir;
   QString m_path;
   QProcess m_parec;

@@ -7,6 +7,9 @@
 
 #include "platform/framework/app/QtSetup.h"
 #include "platform/framework/dialogs/MessageBox.h"
+#include "platform/framework/resources/AfxRes.h"
+#include "platform/framework/resources/Resources.h"
+#include "platform/waveout/StreamNameEnvironment.h"
 #include "tests/support/AppFixture.h"
 
 namespace {
@@ -29,6 +32,8 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  // Streams named as the program names them, after a desktop entry of the tests' own.
+  SetStreamNameEnvironment({AfxFindString(AFX_IDS_APP_TITLE), "", "org.example.Kest"});
   QApplication app(argc, argv);
   AfxSetUpQt(app);
   ::testing::InitGoogleTest(&argc, argv);

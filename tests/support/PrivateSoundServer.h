@@ -1,0 +1,41 @@
+// PrivateSoundServer: a sound server of the test's own, so that it can be killed, stopped and
+// started again without disturbing others: a null sink as on the test server, one socket for
+// the test's recorders and, once they listen, one for the program's streams.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <vector>
+
+class PrivateSoundServer {
+ public:
+  static constexpr const char* kSink = "restarting";
+
+  PrivateSoundServer() = default;
+  ~PrivateSoundServer() { Kill(); }
+  PrivateSoundServer(const PrivateSoundServer&) = delete;
+  PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
+
+  bool Start();
+  // Lets the program's streams in.
+  bool AcceptPlayers();
+  void Kill();
+  // Stops the server as a debugger or a frozen desktop does (SIGSTOP), and lets it go on.
+  void Pause();
+  void Continue();
+  // The indexes of the streams (sink inputs) that a process plays on the server.
+  std::vector<int> StreamsOf(qint64 nPid) const;
+  QString TestServer() const { return QStringLiteral("unix:") + Socket("test"); }
+  QString PlayerServer() const { return QStringLiteral("unix:") + Socket("players"); }
+  qint64 Pid() const { return m_server.processId(); }
+
+ private:
+  QString Socket(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
+  // Runs pactl on the test socket: its output, or nothing when it failed.
+  bool Control(const QStringList& args, QByteArray* pOutput = nullptr) const;
+
+  QTemporaryDir m_dir;
+  QProcess m_server;
+};
