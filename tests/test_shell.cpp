@@ -331,100 +331,6 @@ TEST_F(ShellTest, ExitClosesEverythingWithoutAsking) {
   EXPECT_EQ(MainFrame(), nullptr);
 }
 
-TEST_F(ShellTest, AltAndALetterSharedByTwoItemsGoesToTheFirstThenTheNext) {
-  ASSERT_TRUE(StartApp());
-  QWidget* window = MainFrame()->m_hWnd;
-  QApplication::setActiveWindow(window);
-  QMenuBar* bar = MainFrame()->MenuBar()->Bar();
-  QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
-  ASSERT_NE(bar->activeAction(), nullptr);
-  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
-  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
-  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F);
-  ASSERT_NE(bar->activeAction(), nullptr);
-  EXPECT_EQ(bar->activeAction()->text().toStdString(), "f特(&F)");
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  QTest::keyClick(window, Qt::Key_F);
-  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
-  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-  ProcessEvents();
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-}
-
-TEST_F(ShellTest, ReleasingAltAfterAKeyWithAltOpensNoMenu) {
-  ASSERT_TRUE(StartApp());
-  QWidget* window = MainFrame()->m_hWnd;
-  QApplication::setActiveWindow(window);
-  QMenuBar* bar = MainFrame()->MenuBar()->Bar();
-  // As the X server sends them: Alt down, the key down and up, Alt up (the state of a
-  // modifier's own event is before it, which Qt turns around for the modifier).
-  for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Q, Qt::Key_F2}) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::simulateEvent(focus, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
-    QTest::simulateEvent(focus, true, key, Qt::AltModifier, QString(), false);
-    QTest::simulateEvent(focus, false, key, Qt::AltModifier, QString(), false);
-    QTest::simulateEvent(focus, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
-    ProcessEvents();
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << key;
-    EXPECT_EQ(bar->activeAction(), nullptr) << key;
-    EXPECT_EQ(Children().size(), 1u) << key;
-  }
-  // Alt alone still enters the menu bar at its first menu.
-  QWidget* focus = QApplication::focusWidget();
-  QTest::simulateEvent(focus, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
-  QTest::simulateEvent(focus, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
-  ASSERT_NE(bar->activeAction(), nullptr);
-  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
-  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-  QTest::keyClick(bar, Qt::Key_Escape);
-  ProcessEvents();
-}
-
-TEST_F(ShellTest, EnterRunsABarCommandReachedWithTheArrows) {
-  ASSERT_TRUE(StartApp());
-  QWidget* window = MainFrame()->m_hWnd;
-  QApplication::setActiveWindow(window);
-  QMenuBar* bar = MainFrame()->MenuBar()->Bar();
-  CKestView* view = ActiveView();
-  QWidget* focus = QApplication::focusWidget();
-  QTest::keyClick(focus, Qt::Key_F10);
-  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-  // Right from the four menus to the commands, past 設定 to 波形.
-  auto key = [](Qt::Key k) {
-    QWidget* popup = QApplication::activePopupWidget();
-    QTest::keyClick(popup != nullptr ? popup : QApplication::focusWidget(), k);
-  };
-  for (int i = 0; i < 8; ++i) key(Qt::Key_Right);
-  ASSERT_NE(bar->activeAction(), nullptr);
-  EXPECT_EQ(bar->activeAction()->text().toStdString(), "波形(&W)");
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  // Down does nothing on a command, as on the platform; Enter chooses it.
-  key(Qt::Key_Down);
-  EXPECT_EQ(view->m_bWavePlot, 0);
-  key(Qt::Key_Return);
-  EXPECT_EQ(view->m_bWavePlot, 1);
-  // The menu bar is left: the arrows no longer move along it.
-  EXPECT_EQ(bar->activeAction(), nullptr);
-  QTest::keyClick(focus, Qt::Key_Right);
-  EXPECT_EQ(bar->activeAction(), nullptr);
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  ProcessEvents();
-}
-
-TEST(InterfaceLanguageTest, QtsOwnTextsAndDatesAreJapaneseWhateverTheLocale) {
-  // Qt's catalog: the buttons and labels of its dialogs.
-  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "キャンセル");
-  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "アドレス:");
-  // What the catalog lacks: the type of a folder in the file dialog.
-  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())).toStdString(), "フォルダ");
-  // Its dates.
-  EXPECT_EQ(QLocale().toString(QDate(2026, 12, 25), QLocale::ShortFormat).toStdString(),
-            "2026/12/25");
-  // The program's own numbers stay in the C form.
-  EXPECT_EQ(QString::number(1234.5).toStdString(), "1234.5");
-}
-
 TEST_F(ShellTest, PromptFollowsThePointerOntoGreyedItemsAndGoesBackToIdle) {
   ASSERT_TRUE(StartApp());
   QMenu* file = BarMenu(MainFrame(), "ﾌｧｲﾙ(&F)");
@@ -496,4 +402,17 @@ TEST_F(ShellTest, FloatingToolBarIsACaptionedToolWindowThatTakesNoFocus) {
   EXPECT_TRUE(bar->isVisible());
   EXPECT_TRUE(bar->isFloating());
   EXPECT_FALSE(bar->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST(InterfaceLanguageTest, QtsOwnTextsAndDatesAreJapaneseWhateverTheLocale) {
+  // Qt's catalog: the buttons and labels of its dialogs.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "キャンセル");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "アドレス:");
+  // What the catalog lacks: the type of a folder in the file dialog.
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())).toStdString(), "フォルダ");
+  // Its dates.
+  EXPECT_EQ(QLocale().toString(QDate(2026, 12, 25), QLocale::ShortFormat).toStdString(),
+            "2026/12/25");
+  // The program's own numbers stay in the C form.
+  EXPECT_EQ(QString::number(1234.5).toStdString(), "1234.5");
 }

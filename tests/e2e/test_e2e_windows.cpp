@@ -108,3 +108,56 @@ TEST(E2eWindows, SettingsDialogFitsALaptopScreenBesideItsPanels) {
   app.Focus(dialogId);
   app.Key(QStringLiteral("Escape"));
 }
+
+TEST(E2eWindows, SystemMenuIconOpensItsMenuOnEveryClick) {
+  KEST_REQUIRE_E2E_DISPLAY();
+  E2eSession app;
+  ASSERT_TRUE(app.Start());
+  CanvasGeometry canvas;
+  const QImage shot = app.WaitForScreen([&](const QImage& s) {
+    return E2eSession::FindCanvas(s, false, &canvas) && IsPureRed(s.pixel(canvas.Map(490, 170)));
+  });
+  ASSERT_TRUE(E2eSession::FindCanvas(shot, false, &canvas));
+  // The icon at the left of the document window's title bar, just above its client area.
+  const QPoint icon(canvas.originX + 8, canvas.originY - 12);
+  const int windows = static_cast<int>(app.VisibleWindows().size());
+  auto menuShows = [&] { return app.VisibleWindows().size() == windows + 1; };
+  // Click after click, each as soon as the menu has closed, without a move in between: the
+  // pointer stays where the first click put it.
+  for (int click = 0; click < 5; ++click) {
+    app.Click(icon.x(), icon.y());
+    ASSERT_TRUE(E2eSession::WaitUntil(menuShows, 5000)) << "click " << click;
+    if (click == 4)
+      E2eSession::SaveArtifact(QStringLiteral("windows-system-menu"), app.Screenshot());
+    app.Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(E2eSession::WaitUntil([&] { return !menuShows(); }, 5000)) << "click " << click;
+  }
+  EXPECT_FALSE(app.WaitForWindow(QStringLiteral("^Kest - Kest1$"), 3000).isEmpty());
+}
+
+TEST(E2eWindows, AltAloneHighlightsTheFirstMenuAndDropsNothing) {
+  KEST_REQUIRE_E2E_DISPLAY();
+  E2eSession app;
+  ASSERT_TRUE(app.Start());
+  const QRect frame = app.WindowGeometry(app.MainWindow());
+  // The title "ﾌｧｲﾙ(&F)" at the left of the menu bar.
+  const QRect title(frame.left() + 4, frame.top() + 2, 40, 12);
+  auto titleOf = [&title](const QImage& s) { return s.copy(title); };
+  const QImage before = titleOf(app.WaitForScreen());
+  const int windows = static_cast<int>(app.VisibleWindows().size());
+  app.Key(QStringLiteral("alt"));
+  const QImage highlighted =
+      app.WaitForScreen([&](const QImage& s) { return titleOf(s) != before; });
+  E2eSession::SaveArtifact(QStringLiteral("windows-menu-mode"), highlighted);
+  EXPECT_NE(titleOf(highlighted), before) << "the title does not show highlighted";
+  EXPECT_EQ(app.VisibleWindows().size(), windows) << "a menu dropped down";
+  // Down drops it; Escape twice closes it and leaves menu mode, the title as before.
+  app.Key(QStringLiteral("Down"));
+  EXPECT_TRUE(E2eSession::WaitUntil([&] { return app.VisibleWindows().size() == windows + 1; }));
+  app.Key(QStringLiteral("Escape"));
+  EXPECT_TRUE(E2eSession::WaitUntil([&] { return app.VisibleWindows().size() == windows; }));
+  EXPECT_NE(titleOf(app.WaitForScreen()), before) << "the first Escape left menu mode";
+  app.Key(QStringLiteral("Escape"));
+  EXPECT_EQ(titleOf(app.WaitForScreen([&](const QImage& s) { return titleOf(s) == before; })),
+            before);
+}

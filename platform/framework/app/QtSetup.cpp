@@ -6,7 +6,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QTranslator>
+#include <QWidget>
 #include <utility>
 
 namespace {
@@ -21,6 +23,22 @@ class FrameworkStyle : public QProxyStyle {
       return 1;
     }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+
+  // In menu mode the bar has the keyboard and its highlighted title shows as a dropped one
+  // does, which the style draws only while its menu is down.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuBarItem && widget != nullptr && widget->hasFocus() &&
+        (option->state & State_Selected)) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        QStyleOptionMenuItem highlighted(*item);
+        highlighted.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &highlighted, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
   }
 };
 

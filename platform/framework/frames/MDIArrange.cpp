@@ -16,12 +16,31 @@ QPoint MDICascadeLayout::Position(int index) const {
   return {step * m_spacing, step * m_spacing};
 }
 
-std::vector<QRect> MDITileHorizontally(const QRect& client, int n) {
+namespace {
+
+// Part i of n equal parts of [begin, begin + length), the last ones a pixel larger where it
+// does not divide.
+int Split(int begin, int length, int i, int n) { return begin + length * i / n; }
+
+}  // namespace
+
+std::vector<QRect> MDITileRects(const QRect& client, int n) {
   std::vector<QRect> rects;
-  for (int i = 0; i < n; ++i) {
-    const int top = client.top() + client.height() * i / n;
-    const int bottom = client.top() + client.height() * (i + 1) / n;
-    rects.emplace_back(client.left(), top, client.width(), bottom - top);
+  if (n <= 0) return rects;
+  int columns = 1;
+  if (n >= 4) {
+    while ((columns + 1) * (columns + 1) <= n) ++columns;
+  }
+  const int perColumn = n / columns;
+  for (int c = 0; c < columns; ++c) {
+    const int left = Split(client.left(), client.width(), c, columns);
+    const int right = Split(client.left(), client.width(), c + 1, columns);
+    const int rows = c + 1 < columns ? perColumn : n - perColumn * (columns - 1);
+    for (int r = 0; r < rows; ++r) {
+      const int top = Split(client.top(), client.height(), r, rows);
+      const int bottom = Split(client.top(), client.height(), r + 1, rows);
+      rects.emplace_back(left, top, right - left, bottom - top);
+    }
   }
   return rects;
 }

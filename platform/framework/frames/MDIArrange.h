@@ -1,5 +1,5 @@
 // Where the platform puts document windows inside the MDI client area: the cascade that new
-// windows and the cascade command follow, windows tiled one above another, and minimized
+// windows and the cascade command follow, the tiled windows, and minimized
 // windows lined up along the bottom. Plain geometry in client-area pixels.
 #pragma once
 
@@ -28,8 +28,11 @@ class MDICascadeLayout {
   QSize m_size;
 };
 
-// n windows one above another, each the full width of the client area, the first at the top.
-std::vector<QRect> MDITileHorizontally(const QRect& client, int n);
+// n windows tiled: fewer than four one above another at the full width of the client area;
+// four and more in floor(sqrt(n)) columns of the full height, the windows shared evenly among
+// them and the last column taking what remains. The first window at the top left, down each
+// column in turn.
+std::vector<QRect> MDITileRects(const QRect& client, int n);
 
 // The top left of each of n minimized windows of this size, in a row from the bottom left
 // of the client area, further rows above it once a row is full.

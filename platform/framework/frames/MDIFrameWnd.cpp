@@ -16,6 +16,7 @@
 #include "platform/framework/docview/View.h"
 #include "platform/framework/frames/MDIArrange.h"
 #include "platform/framework/frames/MDISystemMenu.h"
+#include "platform/framework/frames/MDIWindowChooser.h"
 #include "platform/framework/menus/Accelerators.h"
 #include "platform/framework/menus/MenuBar.h"
 #include "platform/framework/resources/AfxRes.h"
@@ -48,7 +49,7 @@ QWidget* CMDIFrameWnd::CreateFrameWidget(CWnd*) {
 
 BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT* lpcs, CCreateContext* pContext) {
   auto* window = qobject_cast<QMainWindow*>(m_hWnd);
-  m_pMdiArea = new QMdiArea(window);
+  m_pMdiArea = new MDIClientArea(window);
   m_pMdiArea->setObjectName(QStringLiteral("mdiclient"));
   m_pMdiArea->setBackground(QColor(128, 128, 128));
   // A document window moved partly out of the client area stays within reach.
@@ -211,14 +212,14 @@ int CaptionHeight(const QMdiSubWindow* sub) { return sub->contentsMargins().top(
 }  // namespace
 
 QRect CMDIFrameWnd::ArrangeArea() {
-  // A maximized window gives up its place first; the row of icons stays free.
+  // A maximized window gives up its place first; the row of icons stays free, and the icons
+  // stay where they are.
   for (QMdiSubWindow* sub : StackedWindows()) {
     if (sub->isMaximized()) sub->showNormal();
   }
   const std::vector<QMdiSubWindow*> icons = Minimized(StackedWindows(), true);
   QRect area = MDIClientRect();
   if (!icons.empty()) area.setBottom(area.bottom() - icons.front()->height());
-  MDIIconArrange();
   return area;
 }
 
@@ -239,7 +240,7 @@ void CMDIFrameWnd::MDITile() {
   std::vector<QMdiSubWindow*> windows = Minimized(StackedWindows(), false);
   // The window on top goes first.
   std::reverse(windows.begin(), windows.end());
-  const std::vector<QRect> rects = MDITileHorizontally(area, static_cast<int>(windows.size()));
+  const std::vector<QRect> rects = MDITileRects(area, static_cast<int>(windows.size()));
   for (std::size_t i = 0; i < windows.size(); ++i) windows[i]->setGeometry(rects[i]);
 }
 
@@ -253,32 +254,75 @@ void CMDIFrameWnd::MDIIconArrange() {
 }
 
 void CMDIFrameWnd::MDINext() {
-  const std::vector<QMdiSubWindow*> windows = StackedWindows();
+  std::vector<QMdiSubWindow*> windows = StackedWindows();
   CMDIChildWnd* active = MDIGetActive();
   if (windows.size() < 2 || active == nullptr) return;
   const auto at = std::find(windows.begin(), windows.end(), active->SubWindow());
   if (at == windows.end()) return;
-  // The window below the active one, the top one when the active is at the bottom.
+  // The window below the active one, the top one when the active is at the bottom; the
+  // active one goes to the bottom, so that the presses go round the stack in one order.
   QMdiSubWindow* next = at == windows.begin() ? windows.back() : *(at - 1);
-  m_pMdiArea->setActiveSubWindow(next);
-  active->SubWindow()->lower();
+  windows.erase(at);
+  windows.insert(windows.begin(), active->SubWindow());
+  std::erase(windows, next);
+  windows.push_back(next);
+  Restack(windows, next);
 }
 
 void CMDIFrameWnd::MDIPrev() {
-  const std::vector<QMdiSubWindow*> windows = StackedWindows();
+  std::vector<QMdiSubWindow*> windows = StackedWindows();
   if (windows.size() < 2) return;
-  m_pMdiArea->setActiveSubWindow(windows.front());
+  // The bottom window comes to the top.
+  std::rotate(windows.begin(), windows.begin() + 1, windows.end());
+  Restack(windows, windows.back());
+}
+
+void CMDIFrameWnd::Restack(const std::vector<QMdiSubWindow*>& windows, QMdiSubWindow* active) {
+  m_pMdiArea->setActiveSubWindow(active);
+  // Qt raises what it activates, and an icon's activation raises others with it: the order
+  // is set afterwards, from the bottom up.
+  for (QMdiSubWindow* sub : windows) sub->raise();
 }
 
 void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) {
   pCmdUI->Enable(MDIGetActive() != nullptr);
 }
 
+std::vector<CMDIChildWnd*> CMDIFrameWnd::WindowListChildren() const {
+  std::vector<CMDIChildWnd*> children = ChildFrames();
+  if (children.size() <= kWindowListLength) return children;
+  CMDIChildWnd* active = MDIGetActive();
+  const auto at = std::find(children.begin(), children.end(), active);
+  const bool listed = at - children.begin() < static_cast<std::ptrdiff_t>(kWindowListLength);
+  children.resize(kWindowListLength);
+  if (!listed && active != nullptr) children.back() = active;
+  return children;
+}
+
+void CMDIFrameWnd::MDIChooseWindow() {
+  std::vector<QPointer<QMdiSubWindow>> windows;
+  std::vector<QString> titles;
+  int current = -1;
+  for (CMDIChildWnd* child : ChildFrames()) {
+    if (child == MDIGetActive()) current = static_cast<int>(titles.size());
+    windows.emplace_back(child->SubWindow());
+    titles.push_back(child->m_hWnd->windowTitle());
+  }
+  const int chosen = AfxChooseWindow(m_hWnd, titles, current);
+  // A window may have gone while the chooser was open.
+  if (chosen < 0 || windows[chosen] == nullptr) return;
+  MDIActivate(dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(windows[chosen])));
+}
+
 BOOL CMDIFrameWnd::OnActivateChildFromMenu(UINT nID) {
-  const std::vector<CMDIChildWnd*> children = ChildFrames();
+  const std::vector<CMDIChildWnd*> children = WindowListChildren();
   const std::size_t index = nID - AFX_IDM_FIRST_MDICHILD;
-  if (index >= children.size()) return FALSE;
-  MDIActivate(children[index]);
+  if (index < children.size()) {
+    MDIActivate(children[index]);
+    return TRUE;
+  }
+  if (index != kWindowListLength || ChildFrames().size() <= kWindowListLength) return FALSE;
+  MDIChooseWindow();
   return TRUE;
 }
 
@@ -303,7 +347,7 @@ QWidget* CMDIChildWnd::CreateFrameWidget(CWnd*) {
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   // The next place of the cascade, counting the windows already open.
   const int index = static_cast<int>(m_pMDIFrame->StackedWindows().size());
-  m_pMDIFrame->MdiArea()->addSubWindow(sub);
+  m_pMDIFrame->MdiArea()->AddDocumentWindow(sub);
   AfxSetUpSystemMenu(m_pMDIFrame, sub);
   CMDIFrameWnd* frame = m_pMDIFrame;
   QObject::connect(sub, &QMdiSubWindow::windowStateChanged, frame->Context(),
@@ -346,17 +390,22 @@ BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 BOOL CMDIChildWnd::DestroyWindow() {
   CMDIFrameWnd* frame = m_pMDIFrame;
   // The active window's place goes to the one below it in the stack, not to the one that
-  // was active before it, as Qt would have it.
+  // was active before it, as Qt would have it; a maximized window hands that one its state.
   QPointer<QMdiSubWindow> next;
+  bool maximized = false;
   if (frame != nullptr && frame->MDIGetActive() == this) {
     const std::vector<QMdiSubWindow*> windows = frame->StackedWindows();
     const auto at = std::find(windows.begin(), windows.end(), SubWindow());
     if (at != windows.end() && at != windows.begin()) next = *(at - 1);
+    maximized = SubWindow()->isMaximized();
   }
   if (!CFrameWnd::DestroyWindow()) return FALSE;
   // This object is gone now; the main frame shows the next active window.
   if (frame != nullptr) {
-    if (next != nullptr) frame->MdiArea()->setActiveSubWindow(next);
+    if (next != nullptr) {
+      frame->MdiArea()->setActiveSubWindow(next);
+      if (maximized) next->showMaximized();
+    }
     frame->OnChildActivationChanged();
   }
   return TRUE;

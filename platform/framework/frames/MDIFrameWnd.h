@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/framework/frames/FrameWnd.h"
+#include "platform/framework/frames/MDIClientArea.h"
 
-class QMdiArea;
 class QMdiSubWindow;
 class FrameMenuBar;
 class AcceleratorTable;
@@ -30,7 +30,7 @@ class CMDIFrameWnd : public CFrameWnd {
   // bottom one, which comes to the top.
   void MDINext();
   void MDIPrev();
-  // The window commands: cascade, tile one above another, line up the minimized windows.
+  // The window commands: cascade, tile, line up the minimized windows.
   void MDICascade();
   void MDITile();
   void MDIIconArrange();
@@ -40,7 +40,14 @@ class CMDIFrameWnd : public CFrameWnd {
   std::vector<QMdiSubWindow*> StackedWindows() const;
   // The document windows in the order they were opened.
   std::vector<CMDIChildWnd*> ChildFrames() const;
-  QMdiArea* MdiArea() const { return m_pMdiArea; }
+  // The windows the window menu lists, numbered 1 to 9 with the commands from
+  // AFX_IDM_FIRST_MDICHILD on: the first nine opened, the active one ninth when it is not
+  // among them. With more windows, the command after them opens the chooser of all of them.
+  static constexpr std::size_t kWindowListLength = 9;
+  std::vector<CMDIChildWnd*> WindowListChildren() const;
+  // Lets the user choose any document window from the list of all of them.
+  void MDIChooseWindow();
+  MDIClientArea* MdiArea() const { return m_pMdiArea; }
   FrameMenuBar* MenuBar() const { return m_pMenuBar.get(); }
 
   CFrameWnd* GetActiveFrame() override;
@@ -68,10 +75,12 @@ class CMDIFrameWnd : public CFrameWnd {
 
  private:
   // Where the window commands arrange: the client area above the row of minimized windows,
-  // once a maximized window is restored and the minimized ones are lined up.
+  // once a maximized window is restored.
   QRect ArrangeArea();
+  // Activates one window and stacks the document windows in this order, bottom first.
+  void Restack(const std::vector<QMdiSubWindow*>& windows, QMdiSubWindow* active);
 
-  QMdiArea* m_pMdiArea = nullptr;
+  MDIClientArea* m_pMdiArea = nullptr;
   std::unique_ptr<FrameMenuBar> m_pMenuBar;
   std::unique_ptr<AcceleratorTable> m_pAccelerators;
 };

@@ -5,7 +5,9 @@
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QShortcut>
+#include <QStyleOptionTitleBar>
 #include <functional>
 
 #include "platform/framework/frames/MDIFrameWnd.h"
@@ -37,7 +39,49 @@ const SystemItem kItems[] = {
 
 QString Text(FrameworkString id) { return QString::fromStdString(FormatFrameworkString(id)); }
 
+// Qt opens the menu on a press on the icon only once the pointer has moved over it, and a
+// click soon after the last one, the menu closed with Escape in between, comes as a double
+// click: either did nothing. Every press on the icon opens the menu here. (A double click
+// proper never reaches the icon: its second press closes the menu that the first opened.)
+class SystemMenuClick : public QObject {
+ public:
+  explicit SystemMenuClick(QMdiSubWindow* sub) : QObject(sub), m_pSub(sub) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) {
+      return false;
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton ||
+        AfxTitleBarControlAt(m_pSub, mouse->position().toPoint()) != QStyle::SC_TitleBarSysMenu) {
+      return false;
+    }
+    m_pSub->showSystemMenu();
+    return true;
+  }
+
+ private:
+  QMdiSubWindow* m_pSub;
+};
+
 }  // namespace
+
+QStyle::SubControl AfxTitleBarControlAt(const QMdiSubWindow* pSub, const QPoint& pos) {
+  QStyleOptionTitleBar option;
+  option.initFrom(pSub);
+  option.text = pSub->windowTitle();
+  option.icon = pSub->windowIcon();
+  option.titleBarFlags = pSub->windowFlags();
+  option.titleBarState = pSub->windowState();
+  option.subControls = QStyle::SC_All;
+  // Where Qt draws the title bar: 4 pixels inside the frame's edges, down to where the client
+  // area begins, less the border again below a minimized window's.
+  constexpr int kBorder = 4;
+  const int height = pSub->contentsMargins().top() - (pSub->isMinimized() ? 2 : 1) * kBorder;
+  option.rect = QRect(kBorder, kBorder, pSub->width() - 2 * kBorder, height);
+  if (!option.rect.contains(pos)) return QStyle::SC_None;
+  return pSub->style()->hitTestComplexControl(QStyle::CC_TitleBar, &option, pos, pSub);
+}
 
 void AfxSetUpSystemMenu(CMDIFrameWnd* pFrame, QMdiSubWindow* pSub) {
   QMenu* menu = pSub->systemMenu();
@@ -53,6 +97,7 @@ void AfxSetUpSystemMenu(CMDIFrameWnd* pFrame, QMdiSubWindow* pSub) {
       action->setProperty(kPromptProperty, item.prompt);
     }
   }
+  pSub->installEventFilter(new SystemMenuClick(pSub));
   menu->addSeparator();
   QAction* next = menu->addAction(Text(kIdsSysNextWindow));
   next->setProperty(kPromptProperty, AFX_IDS_SCNEXTWINDOW);

@@ -15,6 +15,7 @@
 #include "platform/framework/menus/MenuKeyboard.h"
 #include "platform/framework/menus/MenuPrompts.h"
 #include "platform/framework/resources/AfxRes.h"
+#include "platform/framework/resources/FrameworkStrings.h"
 #include "platform/framework/resources/Resources.h"
 
 namespace {
@@ -170,21 +171,28 @@ void FrameMenuBar::FillWindowList(QMenu* pMenu) {
     }
   }
   if (!isWindowMenu) return;
-  const std::vector<CMDIChildWnd*> children = m_pFrame->ChildFrames();
+  const std::vector<CMDIChildWnd*> children = m_pFrame->WindowListChildren();
   if (children.empty()) return;
   QAction* separator = pMenu->addSeparator();
   separator->setProperty(kDynamicProperty, QStringLiteral("window"));
   CMDIChildWnd* active = m_pFrame->MDIGetActive();
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    const QString title = MenuEscaped(children[i]->m_hWnd->windowTitle());
-    const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : title;
+  auto add = [this, pMenu](const QString& text, std::size_t i) {
     QAction* action = MakeCommand(text.toUtf8().constData(),
                                   AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i), pMenu);
     action->setProperty(kDynamicProperty, QStringLiteral("window"));
+    pMenu->addAction(action);
+    return action;
+  };
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const QString title = MenuEscaped(children[i]->m_hWnd->windowTitle());
+    QAction* action = add(QStringLiteral("&%1 %2").arg(i + 1).arg(title), i);
     // Only the active window has a check mark; the others show no box.
     action->setCheckable(children[i] == active);
     action->setChecked(children[i] == active);
-    pMenu->addAction(action);
+  }
+  if (m_pFrame->ChildFrames().size() > CMDIFrameWnd::kWindowListLength) {
+    add(QString::fromStdString(FormatFrameworkString(kIdsSysMoreWindows)),
+        CMDIFrameWnd::kWindowListLength);
   }
 }
 

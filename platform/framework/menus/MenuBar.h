@@ -1,8 +1,9 @@
 // FrameMenuBar: the menu bar of the main frame, built from menu resources. It switches menus
 // (the frame's own while no document window is active, the document type's while one is),
 // brings items' enabled and checked states up to date along the command route when a menu
-// opens, fills in the recent files and the list of open windows, shows each item's prompt in
-// the status bar while it is highlighted, and sends the chosen command to the frame.
+// opens, fills in the recent files and the list of open windows (nine at most, then the item
+// that chooses among all of them), shows each item's prompt in the status bar while it is
+// highlighted, and sends the chosen command to the frame.
 #pragma once
 
 #include <QObject>

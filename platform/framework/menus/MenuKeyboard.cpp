@@ -36,6 +36,19 @@ bool OnlyAlt(const QKeyEvent* key) {
   return (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
 }
 
+bool IsModifier(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool NoModifier(const QKeyEvent* key) {
   return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
@@ -68,13 +81,12 @@ bool MenuKeyboard::MenuBarWindowIsActive() const {
   return active == m_pBar->window() || (popup != nullptr && !m_cycle.empty());
 }
 
-QAction* MenuKeyboard::HighlightedBarCommand() const {
+QAction* MenuKeyboard::HighlightedBarItem() const {
   if (!m_menuMode || QApplication::activePopupWidget() != nullptr) return nullptr;
-  QAction* action = m_pBar->activeAction();
-  return action != nullptr && action->menu() == nullptr ? action : nullptr;
+  return m_pBar->activeAction();
 }
 
-bool MenuKeyboard::IsBarCommandKey(const QKeyEvent* key) {
+bool MenuKeyboard::IsBarKey(const QKeyEvent* key) {
   switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -94,18 +106,22 @@ bool MenuKeyboard::WantsKey(QKeyEvent* key) const {
   if (!m_cycle.empty() && letter == m_cycleLetter && (NoModifier(key) || OnlyAlt(key))) {
     return true;
   }
-  if (HighlightedBarCommand() != nullptr) return IsBarCommandKey(key);
+  if (HighlightedBarItem() != nullptr && IsBarKey(key)) return true;
   if (!m_cycle.empty()) return false;
   if (key->key() == Qt::Key_F10 && NoModifier(key)) return !m_pBar->actions().isEmpty();
   return !letter.isNull() && OnlyAlt(key) && !ItemsWithMnemonic(letter).empty();
 }
 
 bool MenuKeyboard::eventFilter(QObject* watched, QEvent* event) {
+  if (m_telling) return false;
   switch (event->type()) {
     case QEvent::ShortcutOverride: {
       auto* key = static_cast<QKeyEvent*>(event);
+      // Qt's bar enters its keyboard mode on Alt released where the desktop's theme asks for
+      // it, whatever came between: this decides instead, for every desktop.
+      if (key->key() == Qt::Key_Alt) return true;
       // A key that a shortcut takes never arrives as a key press: Alt was not alone.
-      if (key->key() != Qt::Key_Alt) m_altAlone = false;
+      m_altAlone = false;
       if (MenuBarWindowIsActive() && WantsKey(key)) {
         // Keeps Qt's shortcuts (its own mnemonics among them) from taking the key.
         key->accept();
@@ -124,7 +140,7 @@ bool MenuKeyboard::eventFilter(QObject* watched, QEvent* event) {
       if (key->key() != Qt::Key_Alt || !m_altAlone) return false;
       m_altAlone = false;
       if (!MenuBarWindowIsActive() || QApplication::activePopupWidget() != nullptr) return false;
-      EnterMenuBar();
+      ToggleMenuMode();
       return true;
     }
     case QEvent::Show:
@@ -146,7 +162,7 @@ bool MenuKeyboard::eventFilter(QObject* watched, QEvent* event) {
       m_altAlone = false;
       // A click elsewhere than on the bar and its menus leaves the bar.
       if (watched != m_pBar && qobject_cast<QMenu*>(watched) == nullptr) {
-        if (HighlightedBarCommand() != nullptr) m_pBar->setActiveAction(nullptr);
+        if (HighlightedBarItem() != nullptr) LeaveMenuBar();
         m_menuMode = false;
       }
       EndCycle();
@@ -172,22 +188,27 @@ bool MenuKeyboard::OnKey(QKeyEvent* key) {
     Select(m_cycle[m_cycleIndex]);
     return true;
   }
-  if (QAction* command = HighlightedBarCommand()) {
-    if (IsBarCommandKey(key)) {
-      // A command on the bar, as any menu item: Enter chooses it, the arrows across go on
-      // to the next item, nothing drops down from it, Escape leaves the bar.
+  if (QAction* item = HighlightedBarItem()) {
+    if (IsBarKey(key)) {
+      // An item highlighted with nothing dropped down: Enter or Down drops a menu down and
+      // runs a command, Left and Right move along the bar, Escape leaves it. Qt's bar does
+      // so, also when the highlight came from a menu's arrows and the bar has not the focus.
       EndCycle();
       const int k = key->key();
-      if (k == Qt::Key_Return || k == Qt::Key_Enter) Choose(command);
-      if (k == Qt::Key_Left || k == Qt::Key_Right) {
-        Select(Neighbour(command, k == Qt::Key_Right ? 1 : -1));
+      if ((k == Qt::Key_Return || k == Qt::Key_Enter) && item->menu() == nullptr) {
+        Choose(item);
+      } else {
+        Tell(m_pBar, k);
+        if (m_pBar->activeAction() == nullptr) m_menuMode = false;
       }
-      if (k == Qt::Key_Escape) LeaveMenuBar();
       return true;
     }
-    // Any other key leaves the bar and counts as it would without it.
+    // Alt may be the start of Alt alone, which leaves the bar on its release.
+    if (IsModifier(key)) return false;
+    // Any other key leaves the bar and counts as it would without it; F10 only leaves it.
     EndCycle();
     LeaveMenuBar();
+    if (key->key() == Qt::Key_F10 && NoModifier(key)) return true;
   }
   if (!m_cycle.empty()) {
     const bool escape = key->key() == Qt::Key_Escape;
@@ -195,7 +216,7 @@ bool MenuKeyboard::OnKey(QKeyEvent* key) {
     return escape && QApplication::activePopupWidget() == nullptr;
   }
   if (key->key() == Qt::Key_F10 && NoModifier(key) && !m_pBar->actions().isEmpty()) {
-    EnterMenuBar();
+    ToggleMenuMode();
     return true;
   }
   if (letter.isNull() || !OnlyAlt(key)) return false;
@@ -212,25 +233,35 @@ bool MenuKeyboard::OnKey(QKeyEvent* key) {
   return true;
 }
 
-QAction* MenuKeyboard::Neighbour(QAction* action, int direction) const {
-  std::vector<QAction*> items;
-  for (QAction* a : m_pBar->actions()) {
-    if (a->isVisible() && !a->isSeparator()) items.push_back(a);
-  }
-  const auto at = std::find(items.begin(), items.end(), action);
-  if (at == items.end()) return action;
-  const auto n = static_cast<std::ptrdiff_t>(items.size());
-  return items[static_cast<std::size_t>(((at - items.begin()) + direction + n) % n)];
+void MenuKeyboard::Tell(QWidget* pTo, int key) {
+  m_telling = true;
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(pTo, &event);
+  m_telling = false;
 }
 
 void MenuKeyboard::LeaveMenuBar() {
   m_menuMode = false;
-  m_pBar->setActiveAction(nullptr);
+  // Escape also gives the focus back to where it was before the bar took it.
+  if (m_pBar->activeAction() != nullptr) Tell(m_pBar, Qt::Key_Escape);
 }
 
-void MenuKeyboard::EnterMenuBar() {
-  // The first menu drops down; the arrows go on from there as in any open menu.
-  if (!m_pBar->actions().isEmpty()) Select(m_pBar->actions().front());
+void MenuKeyboard::ToggleMenuMode() {
+  if (HighlightedBarItem() != nullptr) {
+    LeaveMenuBar();
+    return;
+  }
+  if (m_pBar->actions().isEmpty()) return;
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  QAction* first = m_pBar->actions().front();
+  m_pBar->setActiveAction(first);
+  // Qt's bar is in the platform's menu mode (the title highlighted, nothing dropped down, the
+  // keys its own) once Escape has closed one of its menus: the first menu drops down and
+  // closes so at once, before it is ever painted.
+  if (first->menu() != nullptr && QApplication::activePopupWidget() == first->menu()) {
+    Tell(first->menu(), Qt::Key_Escape);
+  }
+  m_menuMode = m_pBar->activeAction() != nullptr;
 }
 
 void MenuKeyboard::Select(QAction* action) {

@@ -1,10 +1,12 @@
 // MenuKeyboard: the menu bar's keys as the original platform has them. Alt and an underlined
 // letter opens that menu or runs that command at once; where several items share the letter,
 // it goes to the first, each further press of the letter moves to the next, and Enter chooses.
-// F10, or Alt pressed and released alone, enters the menu bar at its first menu. A command on the
-// bar reached with the arrows runs on Enter, as any menu item does. Qt's own mnemonic
-// shortcuts, which would run the second of two items sharing a letter, are held back while this
-// decides.
+// F10, or Alt pressed and released alone, enters menu mode: the first menu highlighted,
+// nothing dropped down; Down or Enter drops the highlighted menu (or runs the command), Left
+// and Right move along the bar, Escape in a dropped menu closes it and leaves its title
+// highlighted, Escape on the bar, F10 or Alt again leave menu mode. Qt's own mnemonic
+// shortcuts, which would run the second of two items sharing a letter, are held back while
+// this decides.
 #pragma once
 
 #include <QObject>
@@ -14,6 +16,7 @@
 class QAction;
 class QKeyEvent;
 class QMenuBar;
+class QWidget;
 
 class MenuKeyboard : public QObject {
  public:
@@ -28,16 +31,17 @@ class MenuKeyboard : public QObject {
  private:
   bool OnKey(QKeyEvent* key);
   bool WantsKey(QKeyEvent* key) const;
-  // The bar's own command highlighted in menu mode, with no menu dropped down; else null.
-  QAction* HighlightedBarCommand() const;
-  // The keys that act on such a command: Enter, Escape and the arrows.
-  static bool IsBarCommandKey(const QKeyEvent* key);
-  // The item next to this one on the bar in that direction (1 right, -1 left), round the end.
-  QAction* Neighbour(QAction* action, int direction) const;
+  // The bar's item highlighted in menu mode, with no menu dropped down; else null.
+  QAction* HighlightedBarItem() const;
+  // The keys that act on such an item: Enter, Escape and the arrows.
+  static bool IsBarKey(const QKeyEvent* key);
+  // Sends the bar or one of its menus a key press of our own.
+  void Tell(QWidget* pTo, int key);
   void Select(QAction* action);
   void Choose(QAction* action);
   void EndCycle();
-  void EnterMenuBar();
+  // Enters menu mode, or leaves it when it is on.
+  void ToggleMenuMode();
   void LeaveMenuBar();
   bool MenuBarWindowIsActive() const;
 
@@ -49,4 +53,6 @@ class MenuKeyboard : public QObject {
   // The bar has been entered (a menu dropped down, or an item chosen by key) and not left:
   // a command it highlights then takes the keys, which a command under the mouse does not.
   bool m_menuMode = false;
+  // A key event of our own is on its way to the bar.
+  bool m_telling = false;
 };

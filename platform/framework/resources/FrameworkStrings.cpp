@@ -73,6 +73,12 @@ const char* Text(FrameworkString id) {
       return "閉じる(&C)\tCtrl+F4";
     case kIdsSysNextWindow:
       return "次のウィンドウ(&T)\tCtrl+F6";
+    case kIdsSysMoreWindows:
+      return "その他のウィンドウ(&M)...";
+    case kIdsSysSelectWindow:
+      return "ウィンドウの選択";
+    case kIdsSysCancel:
+      return "キャンセル";
   }
   return "";
 }

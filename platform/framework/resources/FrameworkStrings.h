@@ -41,6 +41,10 @@ enum FrameworkString {
   kIdsSysMaximize,
   kIdsSysClose,
   kIdsSysNextWindow,
+  // The end of a window list of more than nine, and the chooser behind it.
+  kIdsSysMoreWindows,
+  kIdsSysSelectWindow,
+  kIdsSysCancel,
 };
 
 // The text with %1 and %2 replaced by the arguments.
