@@ -22,23 +22,29 @@ QRect Changed(const QImage& a, const QImage& b) {
   return changed;
 }
 
-// The rows on which a red run of at least 40 pixels lies, each run of such rows counted once:
-// the 0 dB lines of the response plots that show.
+// The red runs of at least 40 pixels, those on neighbouring rows counted once: the 0 dB lines
+// of the response plots that show, side by side or one above another.
 int RedLines(const QImage& shot) {
   int lines = 0;
-  bool previous = false;
+  int band = 0;  // the most runs on one row of the current band of rows
   for (int y = 0; y < shot.height(); ++y) {
+    int runs = 0;
     int run = 0;
-    int longest = 0;
-    for (int x = 0; x < shot.width(); ++x) {
-      run = IsPureRed(shot.pixel(x, y)) ? run + 1 : 0;
-      longest = std::max(longest, run);
+    for (int x = 0; x <= shot.width(); ++x) {
+      if (x < shot.width() && IsPureRed(shot.pixel(x, y))) {
+        ++run;
+        continue;
+      }
+      if (run >= 40) ++runs;
+      run = 0;
     }
-    const bool line = longest >= 40;
-    if (line && !previous) ++lines;
-    previous = line;
+    if (runs == 0) {
+      lines += band;
+      band = 0;
+    }
+    band = std::max(band, runs);
   }
-  return lines;
+  return lines + band;
 }
 
 class WaylandTest : public ::testing::Test {
@@ -103,7 +109,7 @@ TEST_F(WaylandTest, DialogsCloseWithTheirKeysAndLeaveTheWindowAsItWas) {
 TEST_F(WaylandTest, FourWindowsTileAndControlF4AndF6CloseAndCycleThem) {
   QImage shot = m_start;
   for (int i = 0; i < 3; ++i) shot = AfterKeys({QStringLiteral("ctrl+n")}, shot);
-  // "ｳｨﾝﾄﾞｳ(&W)", then "並べて表示(&T)": each window's plot in its own band.
+  // "ｳｨﾝﾄﾞｳ(&W)", then "並べて表示(&T)": each window's plot in a place of its own.
   shot = AfterKeys({QStringLiteral("alt+w"), QStringLiteral("t")}, shot);
   E2eSession::SaveArtifact(QStringLiteral("wayland-tiled"), shot);
   EXPECT_EQ(RedLines(shot), 4);
