@@ -35,13 +35,9 @@ void AppendRow(std::string& out, Numbers... fields) {
 
 std::string ResponseTable(SimulatorState& sim) {
   std::string out = "frequency_hz,level_db,x,y\n";
-  double re = 0.0;
-  double im = 0.0;
-  for (double f = kResponseScale.startFreq; f < kResponseEndFreq; f = NextResponseFrequency(f)) {
-    const double level = ResponseLevel(sim.Points(), f, re, im);
-    const GridPoint g = ResponseGridPoint(f, level, kResponseScale);
-    const CPoint p = GridToCanvas(g.x, g.y);
-    AppendRow(out, f, level, p.x, p.y);
+  for (const ResponsePoint& point : SweepResponse(sim.Points(), kResponseScale, 0.0, 0.0).points) {
+    const CPoint p = GridToCanvas(point.grid.x, point.grid.y);
+    AppendRow(out, point.freq, point.level, p.x, p.y);
   }
   return out;
 }
@@ -63,13 +59,11 @@ std::string SpectrumTable(SimulatorState& sim) {
   std::vector<double> im(kFftSize);
   short levels[kSpectrumBins];
   SimulateImpulseResponse(sim.Points(), re.data(), im.data());
-  TransformMeanFree(re.data(), im.data());
-  StoreSpectrumLevels(re.data(), im.data(), levels);
+  ComputeSpectrumLevels(re.data(), im.data(), levels);
   std::string out = "bin,frequency_hz,level_db,x,y\n";
-  for (int k = 0; k <= kSpectrumLastBin; ++k) {
-    const GridPoint g = SpectrumGridPoint(k, levels[k]);
-    const CPoint p = GridToCanvas(g.x, g.y);
-    AppendRow(out, k, k * kSpectrumBinHz, levels[k], p.x, p.y);
+  for (const SpectrumPoint& point : SpectrumCurve(levels)) {
+    const CPoint p = GridToCanvas(point.grid.x, point.grid.y);
+    AppendRow(out, point.bin, point.freqHz, point.level, p.x, p.y);
   }
   return out;
 }

@@ -64,7 +64,8 @@ bool SizeClientArea(CKestView* view, QSize size) {
 }  // namespace
 
 std::string DrawPlotPicture(const SettingsValues& values, PlotKind plot, int width) {
-  // No display, and one device pixel per pixel whatever the user's scaling.
+  // No display, and one device pixel per pixel whatever the user's scaling. kest-render runs no
+  // other thread, and Qt starts none before the application object exists.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_SCALE_FACTOR", "1");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");

@@ -1,6 +1,6 @@
-// The ALSA backend where the device is not a sound server's: on a device without a clock of its
-// own (ALSA's null device as the default) playback keeps the stream's pace and sleeps between
-// blocks; and the environment that names the streams for the sound servers' plugins.
+// The ALSA backend: on a device without a clock of its own (ALSA's null device as the default)
+// playback keeps the stream's pace and sleeps between blocks; the environment that names the
+// streams for the sound servers' plugins; the frames it counts as queued on a sound server.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -13,11 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/waveout/AlsaWaveBackend.h"
 #include "platform/waveout/StreamNameEnvironment.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/PostedMessageCounter.h"
 #include "tests/support/ScopedVariable.h"
+#include "tests/support/SoundRecorder.h"
 #include "view/KestView.h"
 
 namespace {
@@ -97,6 +99,44 @@ TEST(StreamNameEnvironmentTest, IsSetOnceForTheWholeProcess) {
   for (const auto& [variable, value] : StreamNameVariables({"Kest", "", "org.example.Kest"})) {
     EXPECT_EQ(qgetenv(variable.c_str()).toStdString(), value) << variable;
   }
+}
+
+// The backend's count of queued frames on the test sound server, whose stream starts only once
+// a period is queued: until then the count is exactly what was written; right after a write
+// that fills the buffer it is the whole buffer; after a drop nothing.
+TEST(AlsaQueuedTest, CountsTheFramesOfAKnownFill) {
+  KEST_REQUIRE_SOUND_SERVER();
+  AlsaWaveBackend backend;
+  const WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0};
+  ASSERT_EQ(backend.Open(format, WaveStreamName{"Kest", "queued", "kest"}), MMSYSERR_NOERROR);
+  // Room is a period free: the largest count with room is the buffer less a period.
+  long nRoomBelow = 0;
+  while (backend.HasRoom(nRoomBelow + 1)) ++nRoomBelow;
+  ASSERT_GT(nRoomBelow, 0);
+  const std::vector<short> silence(4 * CKestView::kBlockSamples, 0);
+  const char* data = reinterpret_cast<const char*>(silence.data());
+
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(backend.Queued(), 0) << round;
+    long nWritten = 0;
+    for (const long nFrames : {1L, 10L, 20L, 100L}) {
+      ASSERT_EQ(backend.Write(data, nFrames), nFrames);
+      nWritten += nFrames;
+      EXPECT_EQ(backend.Queued(), nWritten) << round << ": " << nFrames << " more";
+    }
+    // More than the buffer holds: the write takes what fits, and the buffer is full.
+    const long nTaken = backend.Write(data, 4 * CKestView::kBlockSamples);
+    ASSERT_GT(nTaken, 0) << round;
+    ASSERT_LT(nTaken, 4 * CKestView::kBlockSamples) << round;
+    const long nFull = backend.Queued();
+    EXPECT_GT(nFull, nRoomBelow) << round;
+    EXPECT_FALSE(backend.HasRoom(nFull)) << round;
+    EXPECT_GE(nFull, nWritten) << round;
+    EXPECT_LE(nFull, nWritten + nTaken) << round;
+    backend.Drop();
+  }
+  EXPECT_EQ(backend.Queued(), 0);
+  backend.Close();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/MainFrm.h"
 #include "platform/gdi/WindowSurface.h"
 #include "res/resource.h"
+#include "settings/PeakShape.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/PlotReading.h"
 #include "tests/support/WaveSinks.h"
@@ -82,6 +83,40 @@ TEST_F(PlotTest, ResponseOfTheDefaultPointSweepsTheDecadesInTheirSteps) {
       std::min_element(plot.begin(), plot.end(), [](CPoint a, CPoint b) { return a.y < b.y; })->y;
   EXPECT_EQ(top, 140);
   EXPECT_EQ(view->m_dRespFreq, 10100.0);
+}
+
+// After the sweep the view holds the working values of its last frequency, 10000 Hz: the last
+// curve point as current and previous, and the denominator of the last enabled section there;
+// with no section evaluated the denominator keeps what it held.
+TEST_F(PlotTest, ResponseLeavesTheWorkingValuesOfItsLastFrequency) {
+  SetPoint(view, 2, 300.0, 30.0);
+  SetPoint(view, 4, 2000.0, 20.0);
+  DisablePoint(view, 4);
+  Command(ID_FREQ_RESPONSE);
+  // Point 2 is the last section evaluated: point 4 is disabled.
+  const int i = CKestView::P5First(2);
+  const PeakShape shape = ShapeForPeak(view->m_dPointGain[i], view->m_dPointFreq[i]);
+  const double f = 10000.0;
+  EXPECT_EQ(view->m_dRespRe, 1.0 - (f / shape.f0) * (f / shape.f0));
+  EXPECT_EQ(view->m_dRespIm, (1.0 / shape.q) * f / shape.f0);
+  EXPECT_EQ(view->m_dRespFreq, 10100.0);
+  EXPECT_EQ(view->m_dRespStartFreq, 100.0);
+  EXPECT_EQ(view->m_dRespTopDb, 50.0);
+  EXPECT_EQ(view->m_dRespDbPerRow, 10.0);
+  EXPECT_EQ(view->m_dRespX, std::log10(f / 100.0));
+  EXPECT_EQ(view->m_dRespPrevX, view->m_dRespX);
+  EXPECT_EQ(view->m_dRespPrevY, view->m_dRespY);
+  const Plot plot = PlotOf(view);
+  EXPECT_EQ(plot.back(), CPoint(static_cast<int>(view->m_dRespX * 240.0 + 20.0),
+                                static_cast<int>(view->m_dRespY * 30.0 + 20.0)));
+
+  for (int n = 1; n <= 5; ++n) DisablePoint(view, n);
+  view->m_dRespRe = 0.25;
+  view->m_dRespIm = -0.5;
+  Command(ID_FREQ_RESPONSE);
+  EXPECT_EQ(view->m_dRespRe, 0.25);
+  EXPECT_EQ(view->m_dRespIm, -0.5);
+  EXPECT_EQ(view->m_dRespY, 5.0);
 }
 
 TEST_F(PlotTest, ResponseOfSeveralPointsSumsTheirOwnPeaks) {

@@ -3,7 +3,4 @@
 #include "plots/Fft2048.h"
 #include "view/KestView.h"
 
-void CKestView::ComputeFft() {
-  TransformMeanFree(m_dFftRe, m_dFftIm);
-  StoreSpectrumLevels(m_dFftRe, m_dFftIm, m_sSpectrumDb);
-}
+void CKestView::ComputeFft() { ComputeSpectrumLevels(m_dFftRe, m_dFftIm, m_sSpectrumDb); }

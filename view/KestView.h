@@ -83,20 +83,21 @@ class CKestView : public CScrollView {
   // The per-point members as the arrays that the engine core works on, view/KestView.cpp.
   PointArrays Points();
 
-  // Settings: the command with its dialog, settings/SettingsCommand.cpp; the derivation of a
-  // point's coefficients (point 1 to 5), settings/DerivePoint.cpp.
+  // Settings: the command with its dialog, view/SettingsCommand.cpp; the derivation of a
+  // point's coefficients (point 1 to 5), view/DerivePoint.cpp.
   void OnSettings();
   void DerivePoint(int nPoint);
 
-  // Signal engine: one block of 4000 output samples, engine/Synthesis.cpp; playback,
-  // engine/Playback.cpp.
+  // Signal engine: one block of 4000 output samples, view/SynthesizeBlock.cpp; playback,
+  // view/Playback.cpp.
   void SynthesizeBlock(short* pBlock);
   void OnRun();
   void OnStop();
   LRESULT OnWomDone(WPARAM wParam, LPARAM lParam);
 
-  // Plots: the frequency response, plots/FreqResponse.cpp; the waveform, plots/Waveform.cpp;
-  // the FFT, plots/Fft.cpp; the spectrum, plots/Spectrum.cpp.
+  // Plots, drawing what core/plots computes: the frequency response, view/ResponseCommand.cpp;
+  // the waveform, view/WaveformCommand.cpp; the FFT, view/ComputeFft.cpp; the spectrum,
+  // view/SpectrumCommand.cpp.
   void OnFreqResponse();
   void AddResponsePoint(double dLevel);
   void DrawResponseSegment(double x0, double y0, double x1, double y1);

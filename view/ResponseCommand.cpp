@@ -1,5 +1,6 @@
-// The frequency response command: the summed magnitude in dB of the enabled points' sections
-// at 181 frequencies from 100 Hz to 10 kHz, drawn on the logarithmic grid.
+// The frequency response command: the sweep of core/plots (the summed magnitude in dB of the
+// enabled points' sections at 181 frequencies from 100 Hz to 10 kHz) drawn on the logarithmic
+// grid, the sweep's working values left in the view.
 #include "plots/ResponseCurve.h"
 #include "view/KestView.h"
 #include "view/PlotCanvas.h"
@@ -10,10 +11,15 @@ void CKestView::OnFreqResponse() {
   m_dRespDbPerRow = kResponseScale.dbPerRow;
   m_dRespStartFreq = kResponseScale.startFreq;
   m_dRespFreq = m_dRespStartFreq;
-  do {
-    AddResponsePoint(ResponseLevel(Points(), m_dRespFreq, m_dRespRe, m_dRespIm));
-    m_dRespFreq = NextResponseFrequency(m_dRespFreq);
-  } while (m_dRespFreq < kResponseEndFreq);
+  const ResponseSweep sweep = SweepResponse(
+      Points(), {m_dRespStartFreq, m_dRespTopDb, m_dRespDbPerRow}, m_dRespRe, m_dRespIm);
+  for (const ResponsePoint& point : sweep.points) {
+    m_dRespFreq = point.freq;
+    AddResponsePoint(point.level);
+  }
+  m_dRespFreq = sweep.endFreq;
+  m_dRespRe = sweep.re;
+  m_dRespIm = sweep.im;
 }
 
 void CKestView::AddResponsePoint(double dLevel) {

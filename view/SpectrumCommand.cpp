@@ -1,6 +1,8 @@
 // The spectrum command: the impulse response of the section cascade at 40960 samples per
-// second, 2048 samples through the FFT, and bins 0 to 1000 (0 to 20 kHz) in dB on the linear
-// grid, 0 dB on the centre line.
+// second, 2048 samples through the FFT, and the curve of core/plots (bins 0 to 1000, 0 to
+// 20 kHz, in dB) drawn on the linear grid, 0 dB on the centre line.
+#include <vector>
+
 #include "plots/SpectrumCurve.h"
 #include "view/KestView.h"
 #include "view/LinearPlotFrame.h"
@@ -15,11 +17,11 @@ void CKestView::OnFft() {
 void CKestView::DrawSpectrum() {
   ShowEmptyPlot(this, PlotKind::Spectrum);
   LinearPlotFrame frame(this);
-  GridPoint prev{};
-  for (int k = 0; k <= kSpectrumLastBin; ++k) {
-    const GridPoint p = SpectrumGridPoint(k, m_sSpectrumDb[k]);
-    if (k >= 1) DrawSpectrumSegment(prev.x, prev.y, p.x, p.y);
-    prev = p;
+  const std::vector<SpectrumPoint> curve = SpectrumCurve(m_sSpectrumDb);
+  for (std::size_t k = 1; k < curve.size(); ++k) {
+    const GridPoint& prev = curve[k - 1].grid;
+    const GridPoint& p = curve[k].grid;
+    DrawSpectrumSegment(prev.x, prev.y, p.x, p.y);
   }
 }
 

@@ -49,3 +49,8 @@ void StoreSpectrumLevels(const double* re, const double* im, short* levels) {
     levels[k] = TruncateTo<short>(level);
   }
 }
+
+void ComputeSpectrumLevels(double* re, double* im, short* levels) {
+  TransformMeanFree(re, im);
+  StoreSpectrumLevels(re, im, levels);
+}

@@ -11,3 +11,6 @@ void TransformMeanFree(double* re, double* im);
 // levels[k] = 20 log10 |X[k]| truncated toward zero for 1 <= k < 2000, a non-finite level
 // (a magnitude of 0, a not-a-number input) as 0; levels[0] = 0.
 void StoreSpectrumLevels(const double* re, const double* im, short* levels);
+
+// The spectrum's levels from its samples: TransformMeanFree, then StoreSpectrumLevels.
+void ComputeSpectrumLevels(double* re, double* im, short* levels);

@@ -1,4 +1,4 @@
-// The levels and curve points of the frequency response.
+// The levels and curve points of the frequency response, and its sweep.
 #include "plots/ResponseCurve.h"
 
 #include <cmath>
@@ -37,4 +37,16 @@ double ResponseLevel(const PointArrays& points, double f, double& re, double& im
 
 GridPoint ResponseGridPoint(double f, double level, const ResponseScale& scale) {
   return GridPoint{std::log10(f / scale.startFreq), (scale.topDb - level) / scale.dbPerRow};
+}
+
+ResponseSweep SweepResponse(const PointArrays& points, const ResponseScale& scale, double re,
+                            double im) {
+  ResponseSweep sweep{{}, scale.startFreq, re, im};
+  double& f = sweep.endFreq;
+  do {
+    const double level = ResponseLevel(points, f, sweep.re, sweep.im);
+    sweep.points.push_back({f, level, ResponseGridPoint(f, level, scale)});
+    f = NextResponseFrequency(f);
+  } while (f < kResponseEndFreq);
+  return sweep;
 }

@@ -3,6 +3,8 @@
 // grid.
 #pragma once
 
+#include <vector>
+
 #include "engine/Points.h"
 #include "plots/GridPoint.h"
 
@@ -29,3 +31,21 @@ double ResponseLevel(const PointArrays& points, double f, double& re, double& im
 
 // The curve point of level dB at f Hz: decades right of the start, rows below the top line.
 GridPoint ResponseGridPoint(double f, double level, const ResponseScale& scale);
+
+// One frequency of the sweep: the summed level there and its curve point.
+struct ResponsePoint {
+  double freq;
+  double level;
+  GridPoint grid;
+};
+
+// The sweep from kResponseScale.startFreq, and what it leaves: endFreq the frequency after the
+// last point, re and im as ResponseLevel leaves them (as given when no section is evaluated).
+struct ResponseSweep {
+  std::vector<ResponsePoint> points;
+  double endFreq;
+  double re;
+  double im;
+};
+ResponseSweep SweepResponse(const PointArrays& points, const ResponseScale& scale, double re,
+                            double im);

@@ -1,4 +1,4 @@
-// The spectrum's impulse response and curve points.
+// The spectrum's impulse response, curve points and curve.
 #include "plots/SpectrumCurve.h"
 
 #include "engine/ResonanceCascade.h"
@@ -20,4 +20,13 @@ void SimulateImpulseResponse(const PointArrays& points, double* re, double* im) 
 GridPoint SpectrumGridPoint(int k, short level) {
   const double l = level;
   return GridPoint{k * 12.0 / 4000.0, (1.0 - l * 0.01) * 10.0};
+}
+
+std::vector<SpectrumPoint> SpectrumCurve(const short* levels) {
+  std::vector<SpectrumPoint> curve;
+  curve.reserve(kSpectrumLastBin + 1);
+  for (int k = 0; k <= kSpectrumLastBin; ++k) {
+    curve.push_back({k, k * kSpectrumBinHz, levels[k], SpectrumGridPoint(k, levels[k])});
+  }
+  return curve;
 }

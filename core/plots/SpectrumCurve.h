@@ -2,6 +2,8 @@
 // and the curve point of a bin's level (bins 0 to 1000, 0 to 20 kHz, 0 dB on the centre line).
 #pragma once
 
+#include <vector>
+
 #include "engine/Points.h"
 #include "plots/GridPoint.h"
 
@@ -17,3 +19,14 @@ void SimulateImpulseResponse(const PointArrays& points, double* re, double* im);
 
 // Bin k at X = k * 12 / 4000, its level L in dB at Y = (1 - L / 100) * 10.
 GridPoint SpectrumGridPoint(int k, short level);
+
+// One bin of the curve: its frequency, its level in whole dB and its curve point.
+struct SpectrumPoint {
+  int bin;
+  int freqHz;
+  short level;
+  GridPoint grid;
+};
+
+// Bins 0 to kSpectrumLastBin of levels, as the curve shows them.
+std::vector<SpectrumPoint> SpectrumCurve(const short* levels);

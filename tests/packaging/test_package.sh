@@ -3,9 +3,9 @@
 # makes it from the build directory; lintian passes every package that it makes, and any tag
 # short of a warning that it still reports is explained in the README; apt accepts it with what
 # this machine has installed; its desktop entry and metainfo validate and name the icon that it
-# installs, at every hicolor size and without a blurred pixel; its manual pages format without
-# a warning, man finds them and they name every option; bash finds kest-render's completion
-# and completes options, plot kinds and files. Unpacked into a temporary root, the renderer
+# installs, at every hicolor size, without a blurred pixel and, at 22 and 24 px, centred; its
+# manual pages format without a warning, man finds them and they name every option; bash finds
+# kest-render's completion and completes options, plot kinds and files. Unpacked into a temporary root, the renderer
 # (without Qt, which only its private picture module links) draws off screen and the program
 # starts from PATH on the test X server, and the fonts it draws with and the ALSA plugin it
 # plays through come from packages that it depends on; the Python module's package,
@@ -113,6 +113,22 @@ for size in "${sizes[@]}"; do
   # The picture has four colours; smoothing would add the shades between them.
   colours=$(convert "$icon" -unique-colors txt:- | grep -c '^[0-9]')
   [ "$colours" -le 5 ] || fail "the $size px icon has $colours colours: scaled with blur"
+  # Sizes that no whole multiple of a picture fills show one in the middle, on transparency:
+  # the opaque pixels' bounding box has margins that differ by a pixel at most.
+  case $size in
+    22 | 24)
+      box=$(convert "$icon" -alpha extract -threshold 0 -format '%@' info: 2>/dev/null)
+      [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "the $size px icon: no picture in $box"
+      w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+      if [ "$w" -eq 0 ] || [ "$h" -eq 0 ] || [ "$w" -ge "$size" ] || [ "$h" -ge "$size" ]; then
+        fail "the $size px icon's picture is $box: not on a transparent margin"
+      fi
+      dx=$((size - w - x - x)) dy=$((size - h - y - y))
+      if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
+        fail "the $size px icon's picture $box is off centre"
+      fi
+      ;;
+  esac
 done
 
 export PATH="$root/usr/bin:$PATH"
