@@ -36,10 +36,12 @@ bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
   ctest --no-tests=error --output-on-failure -j"$(nproc)" -LE sound-pipewire --timeout 900)
 
 # The wave device's threads against the window's: the playback tests, which play into in-memory
-# sinks (hanging ones too) and into ALSA's null device, built with ThreadSanitizer.
+# sinks (hanging ones too) and into ALSA's null device, and the windows that play through a sound
+# server that is killed, restarted and stopped, built with ThreadSanitizer.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
   -DKEST_SANITIZE=thread >/dev/null
-cmake --build build-tsan -j"$(nproc)" --target test_playback test_waveout test_alsa test_stalled_device
+cmake --build build-tsan -j"$(nproc)" \
+  --target test_playback test_waveout test_alsa test_stalled_device test_sound_faults
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp" \
-  ctest --no-tests=error --output-on-failure -j"$(nproc)" -L 'playback|waveout|alsa|stalled_device' \
-    --timeout 600)
+  ctest --no-tests=error --output-on-failure -j"$(nproc)" \
+    -L 'playback|waveout|alsa|stalled_device|sound_faults' --timeout 600)

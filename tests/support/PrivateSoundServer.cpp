@@ -2,32 +2,30 @@
 #include "tests/support/PrivateSoundServer.h"
 
 #include <signal.h>
-#include <sys/prctl.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcessEnvironment>
 #include <QTest>
 
 bool PrivateSoundServer::Start() {
   // A killed server leaves its sockets behind.
   QFile::remove(Socket("test"));
   QFile::remove(Socket("players"));
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_RUNTIME_DIR", m_dir.path());
-  env.insert("PULSE_RUNTIME_PATH", m_dir.path());
-  m_server.setProcessEnvironment(env);
   // A test that dies leaves no server behind, stopped or not.
-  m_server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-  m_server.start(QStringLiteral("pulseaudio"),
-                 {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                  QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--system=false"),
-                  QStringLiteral("--load=module-null-sink sink_name=%1 rate=44100 channels=1")
-                      .arg(QLatin1String(kSink)),
-                  QStringLiteral("--load=module-native-protocol-unix socket=") + Socket("test")});
-  if (!m_server.waitForStarted(5000)) return false;
+  if (!m_server.Start(
+          QStringLiteral("setpriv"),
+          {QStringLiteral("--pdeathsig=KILL"), QStringLiteral("pulseaudio"), QStringLiteral("-n"),
+           QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+           QStringLiteral("--system=false"),
+           QStringLiteral("--load=module-null-sink sink_name=%1 rate=44100 channels=1")
+               .arg(QLatin1String(kSink)),
+           QStringLiteral("--load=module-native-protocol-unix socket=") + Socket("test")},
+          {{QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path()},
+           {QStringLiteral("PULSE_RUNTIME_PATH"), m_dir.path()}})) {
+    return false;
+  }
   return QTest::qWaitFor([this] { return Control({QStringLiteral("info")}); }, 10000);
 }
 
@@ -36,16 +34,13 @@ bool PrivateSoundServer::AcceptPlayers() {
                   QStringLiteral("socket=") + Socket("players")});
 }
 
-void PrivateSoundServer::Kill() {
-  m_server.kill();
-  m_server.waitForFinished(5000);
-}
+void PrivateSoundServer::Kill() { m_server.Kill(); }
 
-void PrivateSoundServer::Pause() { kill(static_cast<pid_t>(m_server.processId()), SIGSTOP); }
+void PrivateSoundServer::Pause() { m_server.Signal(SIGSTOP); }
 
-void PrivateSoundServer::Continue() { kill(static_cast<pid_t>(m_server.processId()), SIGCONT); }
+void PrivateSoundServer::Continue() { m_server.Signal(SIGCONT); }
 
-std::vector<int> PrivateSoundServer::StreamsOf(qint64 nPid) const {
+std::vector<int> PrivateSoundServer::StreamsOf(qint64 nPid) {
   QByteArray output;
   if (!Control(
           {QStringLiteral("--format=json"), QStringLiteral("list"), QStringLiteral("sink-inputs")},
@@ -64,15 +59,17 @@ std::vector<int> PrivateSoundServer::StreamsOf(qint64 nPid) const {
   return streams;
 }
 
-bool PrivateSoundServer::Control(const QStringList& args, QByteArray* pOutput) const {
+bool PrivateSoundServer::Control(const QStringList& args, QByteArray* pOutput) {
   // The test's events go on meanwhile: a window that plays refills its blocks.
-  QProcess pactl;
-  pactl.start(QStringLiteral("pactl"),
-              QStringList{QStringLiteral("--server=") + TestServer()} + args);
-  if (!QTest::qWaitFor([&] { return pactl.state() == QProcess::NotRunning; }, 5000) ||
-      pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0) {
+  const QString outputPath = m_dir.filePath(QStringLiteral("pactl.out"));
+  ChildProcess pactl;
+  if (!pactl.Start(QStringLiteral("pactl"),
+                   QStringList{QStringLiteral("--server=") + TestServer()} + args, {},
+                   outputPath) ||
+      !pactl.WaitForEnd(5000) || !pactl.Succeeded()) {
     return false;
   }
-  if (pOutput != nullptr) *pOutput = pactl.readAllStandardOutput();
+  QFile output(outputPath);
+  if (pOutput != nullptr && output.open(QIODevice::ReadOnly)) *pOutput = output.readAll();
   return true;
 }

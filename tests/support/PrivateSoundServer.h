@@ -3,11 +3,13 @@
 // the test's recorders and, once they listen, one for the program's streams.
 #pragma once
 
-#include <QProcess>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 class PrivateSoundServer {
  public:
@@ -26,16 +28,16 @@ class PrivateSoundServer {
   void Pause();
   void Continue();
   // The indexes of the streams (sink inputs) that a process plays on the server.
-  std::vector<int> StreamsOf(qint64 nPid) const;
+  std::vector<int> StreamsOf(qint64 nPid);
   QString TestServer() const { return QStringLiteral("unix:") + Socket("test"); }
   QString PlayerServer() const { return QStringLiteral("unix:") + Socket("players"); }
-  qint64 Pid() const { return m_server.processId(); }
+  qint64 Pid() const { return m_server.Pid(); }
 
  private:
   QString Socket(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
   // Runs pactl on the test socket: its output, or nothing when it failed.
-  bool Control(const QStringList& args, QByteArray* pOutput = nullptr) const;
+  bool Control(const QStringList& args, QByteArray* pOutput = nullptr);
 
   QTemporaryDir m_dir;
-  QProcess m_server;
+  ChildProcess m_server;
 };

@@ -1,6 +1,8 @@
 // SoundRecorder: parec writing raw samples to a file in a temporary directory.
 #include "tests/support/SoundRecorder.h"
 
+#include <signal.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ bool SoundRecorder::Start(const QString& sink, const QString& server, int nLaten
   QElapsedTimer t;
   t.start();
   while (Count() < 4410) {
-    if (t.elapsed() > 10000 || m_parec.state() != QProcess::Running) return false;
+    if (t.elapsed() > 10000 || !m_parec.Running()) return false;
     QThread::msleep(10);
   }
   return true;
@@ -45,17 +47,13 @@ bool SoundRecorder::Record(const QString& source, const QString& server, int nLa
                       QStringLiteral("--latency-msec=%1").arg(nLatencyMs),
                       m_path};
   if (!server.isEmpty()) args.prepend(QStringLiteral("--server=") + server);
-  m_parec.start(QStringLiteral("parec"), args);
-  return m_parec.waitForStarted(5000);
+  return m_parec.Start(QStringLiteral("parec"), args);
 }
 
 void SoundRecorder::Stop() {
-  if (m_parec.state() == QProcess::NotRunning) return;
-  m_parec.terminate();
-  if (!m_parec.waitForFinished(3000)) {
-    m_parec.kill();
-    m_parec.waitForFinished(3000);
-  }
+  if (!m_parec.Running()) return;
+  m_parec.Signal(SIGTERM);
+  if (!m_parec.WaitForEnd(3000)) m_parec.Kill();
 }
 
 long SoundRecorder::Count() const {

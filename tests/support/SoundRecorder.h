@@ -3,11 +3,11 @@
 // 16-bit mono at 44100/s, into a file that can be read while it grows.
 #pragma once
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SoundRoute.h"
 #include "tests/support/TestServers.h"
 
@@ -36,7 +36,7 @@ class SoundRecorder {
   // the stream delivers only while its player feeds it.
   bool StartStream(int nSinkInput, const QString& server);
   // Whether it still records (a stream's recording ends with the stream).
-  bool Recording() const { return m_parec.state() == QProcess::Running; }
+  bool Recording() { return m_parec.Running(); }
   // Stops recording; what was recorded stays readable.
   void Stop();
   // Samples recorded so far.
@@ -52,5 +52,5 @@ class SoundRecorder {
 
   QTemporaryDir m_dir;
   QString m_path;
-  QProcess m_parec;
+  ChildProcess m_parec;
 };
