@@ -32,9 +32,7 @@ start_test_servers() {
   export XDG_RUNTIME_DIR="$KEST_TEST_RUNTIME"
   export PULSE_RUNTIME_PATH="$KEST_TEST_RUNTIME/pulse"
   export KEST_E2E_SINK=kest_test_sink
-  pulseaudio --daemonize=yes --exit-idle-time=-1 -n --system=false \
-    --load="module-null-sink sink_name=$KEST_E2E_SINK rate=44100 channels=1" \
-    --load=module-native-protocol-unix >"$KEST_TEST_RUNTIME/pulse.log" 2>&1 || true
+  start_sound_server
   for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   if ! pactl info >/dev/null 2>&1; then
     echo "test-env.sh: the test sound server (PulseAudio) did not come up:" >&2
@@ -44,8 +42,42 @@ start_test_servers() {
   pactl set-default-sink "$KEST_E2E_SINK" >/dev/null 2>&1 || true
 }
 
+# The test sound server, kept running: one that ends during the run is started again at once
+# with the same sink and socket, so that a fault of the server fails the test that met it and
+# not every later one, and each end is reported when the servers stop. Without shared memory:
+# PulseAudio 16 aborts now and then when a client's shared blocks go away under it
+# (memblock.c: "Assertion 'pa_atomic_load(&b->pool->stat.imported_size) >= (int) b->length'
+# failed", after "Cannot send block reference with non-registered memfd ID"), which a run with
+# many short-lived clients meets; over the socket the samples are the same.
+start_sound_server() {
+  local log=$KEST_TEST_RUNTIME/pulse.log
+  (
+    for _ in $(seq 20); do
+      pulseaudio --daemonize=no --exit-idle-time=-1 -n --system=false --disable-shm=true \
+        --load="module-null-sink sink_name=$KEST_E2E_SINK rate=44100 channels=1" \
+        --load=module-native-protocol-unix >>"$log" 2>&1
+      local status=$?
+      [ -e "$KEST_TEST_RUNTIME/stopping" ] && break
+      echo "$(date +%T) the test sound server ended with status $status; started again" \
+        >>"$KEST_TEST_RUNTIME/sound-server-ends"
+      sleep 0.1
+    done
+  ) >>"$log" 2>&1 &
+  KEST_PULSE_KEEPER_PID=$!
+}
+
 stop_test_servers() {
-  pulseaudio --kill >/dev/null 2>&1 || true
+  if [ -n "${KEST_PULSE_KEEPER_PID:-}" ]; then
+    touch "$KEST_TEST_RUNTIME/stopping"
+    pulseaudio --kill >/dev/null 2>&1 || true
+    wait "$KEST_PULSE_KEEPER_PID" 2>/dev/null || true
+    if [ -s "$KEST_TEST_RUNTIME/sound-server-ends" ]; then
+      echo "test-env.sh: the test sound server ended during the run:" >&2
+      cat "$KEST_TEST_RUNTIME/sound-server-ends" >&2
+      grep -E '^E: ' "$KEST_TEST_RUNTIME/pulse.log" | grep -v -e memfd -e 'Falling back' -e /issues/824 |
+        tail -20 >&2 || true
+    fi
+  fi
   if [ -n "${KEST_XVFB_PID:-}" ]; then kill "$KEST_XVFB_PID" 2>/dev/null || true; fi
   [ -n "${KEST_TEST_RUNTIME:-}" ] && rm -rf "$KEST_TEST_RUNTIME"
 }

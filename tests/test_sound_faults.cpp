@@ -201,6 +201,10 @@ TEST_F(FailingServerTest, NothingWaitsOnAStoppedServerAndTheStreamsGoOnWhenItCon
   WaitForRecordings(before, kRate);
   m_server.Pause();
   QTest::qWait(300);
+  // What each stream had played when the server stopped: a device that waits the stop out
+  // goes on with the same stream, which these recorders then hear too.
+  std::vector<long> nBeforeStop;
+  for (const auto& recorder : before) nBeforeStop.push_back(recorder->Count());
 
   QElapsedTimer took;
   took.start();
@@ -231,7 +235,11 @@ TEST_F(FailingServerTest, NothingWaitsOnAStoppedServerAndTheStreamsGoOnWhenItCon
   m_server.Continue();
   const std::vector<Heard> after = ExpectEveryStreamPlays({kTones[0], kTones[1], kTones[3]});
   // The streams that played before the stop go on after it: later, nothing heard twice.
-  const std::vector<Heard> heard = FindTones({kTones[0], kTones[1]}, Finish(before, false));
+  std::vector<Samples> recordings = Finish(before, false);
+  for (std::size_t i = 0; i < recordings.size(); ++i) {
+    recordings[i].resize(std::min<std::size_t>(recordings[i].size(), nBeforeStop[i]));
+  }
+  const std::vector<Heard> heard = FindTones({kTones[0], kTones[1]}, recordings);
   for (std::size_t i = 0; i < heard.size(); ++i) {
     ASSERT_GE(heard[i].nLength, kRate / 2) << kTones[i] << " Hz before the stop";
     EXPECT_GE(after[i].nFirst, heard[i].nEnd)

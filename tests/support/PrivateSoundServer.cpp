@@ -19,6 +19,8 @@ bool PrivateSoundServer::Start() {
           {QStringLiteral("--pdeathsig=KILL"), QStringLiteral("pulseaudio"), QStringLiteral("-n"),
            QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
            QStringLiteral("--system=false"),
+           // Without shared memory, as the test server (scripts/test-env.sh says why).
+           QStringLiteral("--disable-shm=true"),
            QStringLiteral("--load=module-null-sink sink_name=%1 rate=44100 channels=1")
                .arg(QLatin1String(kSink)),
            QStringLiteral("--load=module-native-protocol-unix socket=") + Socket("test")},

@@ -19,17 +19,22 @@ SoundRecorder::~SoundRecorder() { Stop(); }
 
 bool SoundRecorder::Start(const QString& sink, const QString& server, int nLatencyMs) {
   if (sink.isEmpty()) return false;
-  if (!Record(QStringLiteral("--device=") + sink + QStringLiteral(".monitor"), server,
-              nLatencyMs)) {
-    return false;
+  const QString source = QStringLiteral("--device=") + sink + QStringLiteral(".monitor");
+  // An idle null sink hands its monitor the first samples only after up to two seconds. The
+  // test environment starts its server again when it ends: a recorder that met the gap, and
+  // ended or hears nothing, is started afresh.
+  for (int nTry = 0; nTry < 3; ++nTry) {
+    if (!Record(source, server, nLatencyMs)) return false;
+    QElapsedTimer t;
+    t.start();
+    while (m_parec.Running() && t.elapsed() < 5000) {
+      if (Count() >= 4410) return true;
+      QThread::msleep(10);
+    }
+    Stop();
+    QThread::msleep(100);
   }
-  QElapsedTimer t;
-  t.start();
-  while (Count() < 4410) {
-    if (t.elapsed() > 10000 || !m_parec.Running()) return false;
-    QThread::msleep(10);
-  }
-  return true;
+  return false;
 }
 
 bool SoundRecorder::StartStream(int nSinkInput, const QString& server) {
