@@ -3,6 +3,7 @@
 // the about box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontInfo>
@@ -12,8 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <random>
 
 #include "app/AboutDlg.h"
@@ -286,6 +289,39 @@ TEST_F(DialogTest, EnterInAnEditOrOnCancelGoesToTheRightButton) {
       d.Press(Qt::Key_Return);
     });
     EXPECT_EQ(dlg.DoModal(), c.result) << c.focus;
+  }
+}
+
+// Minimized anyway (a compositor's own title bar may offer it), a dialog comes back when the
+// window that it blocks is activated or clicked, and still answers as before.
+TEST_F(DialogTest, MinimizedDialogComesBackWhenTheWindowBehindItIsActivated) {
+  ASSERT_TRUE(StartApp());
+  const struct {
+    const char* how;
+    std::function<void(QWidget*)> act;
+  } cases[] = {
+      {"activated",
+       [](QWidget* w) {
+         QEvent activate(QEvent::WindowActivate);
+         QApplication::sendEvent(w, &activate);
+       }},
+      {"clicked", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(20, 20)); }},
+  };
+  for (const auto& c : cases) {
+    CAboutDlg dlg;
+    WhenDialogOpens([&](DialogDriver& d) {
+      QWidget* dialog = d.Widget();
+      EXPECT_FALSE(dialog->windowFlags() &
+                   (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+          << "the dialog asks for no minimize or maximize button";
+      dialog->showMinimized();
+      ASSERT_TRUE(dialog->isMinimized());
+      c.act(MainFrame()->m_hWnd);
+      EXPECT_FALSE(dialog->isMinimized()) << c.how;
+      EXPECT_TRUE(dialog->isVisible()) << c.how;
+      d.Click(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK) << c.how;
   }
 }
 

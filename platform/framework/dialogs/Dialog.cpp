@@ -2,7 +2,9 @@
 // keys and close box of a dialog turned into its IDOK and IDCANCEL commands.
 #include "platform/framework/dialogs/Dialog.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEvent>
 
 #include "platform/framework/app/WinApp.h"
 #include "platform/framework/dialogs/DialogItemWnd.h"
@@ -12,10 +14,31 @@
 namespace {
 
 // Qt's dialog, whose Esc key asks its CDialog for IDCANCEL instead of closing on its own.
+// A compositor may minimize it all the same (on Wayland, Qt's own title bar offers the button
+// whatever the flags say), and nothing would show it again while the windows behind it wait:
+// a window of the program that the user activates or clicks brings it back.
 class DialogWidget : public QDialog {
  public:
-  DialogWidget(CDialog* pDialog, QWidget* parent) : QDialog(parent), m_pDialog(pDialog) {}
+  DialogWidget(CDialog* pDialog, QWidget* parent) : QDialog(parent), m_pDialog(pDialog) {
+    qApp->installEventFilter(this);
+  }
   void reject() override { m_pDialog->SendMessage(WM_COMMAND, IDCANCEL); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+      case QEvent::ApplicationActivate:
+      case QEvent::MouseButtonPress:
+        if (isVisible() && isMinimized()) {
+          setWindowState(windowState() & ~Qt::WindowMinimized);
+          raise();
+          activateWindow();
+        }
+        break;
+      default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+  }
 
  private:
   CDialog* m_pDialog;
