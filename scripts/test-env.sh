@@ -3,31 +3,37 @@
 # a PulseAudio daemon with a null sink whose monitor the sound tests record. Each gets its own
 # runtime directory, so nothing of the user's session is touched.
 
+# start_xvfb DIR WHAT PIDVAR: an Xvfb whose process id goes into the variable PIDVAR and whose
+# display number, once it accepts clients, into XVFB_DISPLAY_NUMBER; its log is DIR/xvfb.log.
+# The server takes a free display itself and writes its number: two runs at once never pick the
+# same one.
+# -noreset: otherwise the server resets each time its last client leaves, and the next test to
+# connect during the reset is refused.
+start_xvfb() {
+  local dir=$1 what=$2 pid
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  pid=$!
+  printf -v "$3" %s "$pid"
+  for _ in $(seq 100); do
+    [ -s "$dir/display" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  XVFB_DISPLAY_NUMBER=$(tr -dc 0-9 <"$dir/display")
+  if [ -z "$XVFB_DISPLAY_NUMBER" ]; then
+    echo "test-env.sh: $what (Xvfb) did not come up:" >&2
+    cat "$dir/xvfb.log" >&2
+    return 1
+  fi
+}
+
 start_test_servers() {
   KEST_TEST_RUNTIME=$(mktemp -d /tmp/kest-test.XXXXXX)
   chmod 700 "$KEST_TEST_RUNTIME"
 
-  # The server takes a free display itself and writes its number once it accepts clients: two
-  # runs at once never pick the same one.
-  local display_file="$KEST_TEST_RUNTIME/display"
-  # -noreset: otherwise the server resets each time its last client leaves, and the next test
-  # to connect during the reset is refused.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$display_file" >"$KEST_TEST_RUNTIME/xvfb.log" 2>&1 &
-  KEST_XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    kill -0 "$KEST_XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  local n
-  n=$(tr -dc 0-9 <"$display_file")
-  if [ -z "$n" ]; then
-    echo "test-env.sh: the test X server (Xvfb) did not come up:" >&2
-    cat "$KEST_TEST_RUNTIME/xvfb.log" >&2
-    return 1
-  fi
-  export KEST_E2E_DISPLAY=":$n"
+  start_xvfb "$KEST_TEST_RUNTIME" "the test X server" KEST_XVFB_PID || return 1
+  export KEST_E2E_DISPLAY=":$XVFB_DISPLAY_NUMBER"
 
   export XDG_RUNTIME_DIR="$KEST_TEST_RUNTIME"
   export PULSE_RUNTIME_PATH="$KEST_TEST_RUNTIME/pulse"
@@ -143,21 +149,8 @@ start_wayland_server() {
   local rt="$KEST_TEST_RUNTIME/wayland"
   mkdir -p "$rt"
   chmod 700 "$rt"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$rt/display" >"$rt/xvfb.log" 2>&1 &
-  KEST_WAYLAND_XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$rt/display" ] && break
-    kill -0 "$KEST_WAYLAND_XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  local n
-  n=$(tr -dc 0-9 <"$rt/display")
-  if [ -z "$n" ]; then
-    echo "test-env.sh: the Wayland session's X server (Xvfb) did not come up:" >&2
-    cat "$rt/xvfb.log" >&2
-    return 1
-  fi
+  start_xvfb "$rt" "the Wayland session's X server" KEST_WAYLAND_XVFB_PID || return 1
+  local n=$XVFB_DISPLAY_NUMBER
   # No panel and a plain background: nothing on the screen changes but the program.
   cat >"$rt/weston.ini" <<'EOC'
 [core]
