@@ -21,11 +21,20 @@ struct DialogEdit {
 // The edits in the order the dialog exchanges them, after its five boxes: the five
 // frequencies, the five gains, then the source's frequency, duty, fall and rise.
 inline constexpr std::array<DialogEdit, 14> kEditExchangeOrder{{
-    {SettingsField::Freq, 1},     {SettingsField::Freq, 2},     {SettingsField::Freq, 3},
-    {SettingsField::Freq, 4},     {SettingsField::Freq, 5},     {SettingsField::Gain, 1},
-    {SettingsField::Gain, 2},     {SettingsField::Gain, 3},     {SettingsField::Gain, 4},
-    {SettingsField::Gain, 5},     {SettingsField::WaveFreq, 0}, {SettingsField::WaveDuty, 0},
-    {SettingsField::WaveFall, 0}, {SettingsField::WaveRise, 0},
+    {SettingsField::Freq, 1},
+    {SettingsField::Freq, 2},
+    {SettingsField::Freq, 3},
+    {SettingsField::Freq, 4},
+    {SettingsField::Freq, 5},
+    {SettingsField::Gain, 1},
+    {SettingsField::Gain, 2},
+    {SettingsField::Gain, 3},
+    {SettingsField::Gain, 4},
+    {SettingsField::Gain, 5},
+    {SettingsField::WaveFreq, 0},
+    {SettingsField::WaveDuty, 0},
+    {SettingsField::WaveFall, 0},
+    {SettingsField::WaveRise, 0},
 }};
 
 // The value of an edit among the dialog's values, and what the edit accepts.
