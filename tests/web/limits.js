@@ -24,11 +24,19 @@ function runLimited(argv, { timeoutMs = 60000, input } = {}) {
   return r.stdout;
 }
 
-// Starts argv in the background; it is killed after timeoutMs whatever happens. stdio as spawn's.
+// Starts argv in the background in a process group of its own; the group is killed after
+// timeoutMs whatever happens, and by child.killGroup(). stdio as spawn's.
 function startLimited(argv, { timeoutMs, stdio = 'ignore' }) {
   const [cmd, ...args] = limitedArgv(argv);
-  const child = spawn(cmd, args, { stdio, detached: false });
-  const timer = setTimeout(() => child.kill('SIGKILL'), timeoutMs);
+  const child = spawn(cmd, args, { stdio, detached: true });
+  child.killGroup = () => {
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {
+      // The group has ended already.
+    }
+  };
+  const timer = setTimeout(child.killGroup, timeoutMs);
   child.on('exit', () => clearTimeout(timer));
   return child;
 }

@@ -1,6 +1,8 @@
 // The page's resources, from res/ and core/plots.
 #include "PageResources.h"
 
+#include <initializer_list>
+
 #include "platform/framework/resources/Resources.h"
 #include "plots/PlotGrid.h"
 #include "res/resource.h"
@@ -81,7 +83,20 @@ void AppendDialog(std::string& out, const DialogResource& dialog) {
   out += "]}";
 }
 
-// The menu bar's items that are commands, not popups: the six of the simulation.
+void AppendCommand(std::string& out, const MenuItemResource& item) {
+  out += "{\"id\":" + std::to_string(item.id) + ",\"text\":";
+  // Without the key's text after the tab: the page has no accelerators of its own.
+  const std::string text = item.text;
+  AppendString(out, text.substr(0, text.find('\t')));
+  out += ",\"prompt\":";
+  AppendString(out, AfxLoadStringLine(item.id, 0));
+  out += ",\"tip\":";
+  AppendString(out, AfxLoadStringLine(item.id, 1));
+  out += "}";
+}
+
+// The menu bar's items that are commands, not popups: the six of the simulation; and the
+// file menu's items with the given ids.
 void AppendCommands(std::string& out, const MenuResource& menu) {
   out += "[";
   bool first = true;
@@ -89,13 +104,21 @@ void AppendCommands(std::string& out, const MenuResource& menu) {
     if (item.flags & MF_POPUP) continue;
     if (!first) out += ",";
     first = false;
-    out += "{\"id\":" + std::to_string(item.id) + ",\"text\":";
-    AppendString(out, item.text);
-    out += ",\"prompt\":";
-    AppendString(out, AfxLoadStringLine(item.id, 0));
-    out += ",\"tip\":";
-    AppendString(out, AfxLoadStringLine(item.id, 1));
-    out += "}";
+    AppendCommand(out, item);
+  }
+  out += "]";
+}
+
+void AppendFileCommands(std::string& out, const MenuResource& menu, std::initializer_list<UINT> ids) {
+  out += "[";
+  bool first = true;
+  for (const UINT id : ids) {
+    for (const MenuItemResource& item : menu.items.front().items) {
+      if (item.id != id) continue;
+      if (!first) out += ",";
+      first = false;
+      AppendCommand(out, item);
+    }
   }
   out += "]";
 }
@@ -109,6 +132,9 @@ std::string PageResourcesJson() {
   AppendDialog(out, *AfxFindDialog(IDD_SETTINGS));
   out += ",\"commands\":";
   AppendCommands(out, *AfxFindMenu(IDR_KESTTYPE));
+  // The page's settings file is read with 開く and written with 名前を付けて保存.
+  out += ",\"fileCommands\":";
+  AppendFileCommands(out, *AfxFindMenu(IDR_KESTTYPE), {ID_FILE_OPEN, ID_FILE_SAVE_AS});
   out += ",\"canvas\":{\"width\":" + std::to_string(kCanvasWidth) +
          ",\"height\":" + std::to_string(kCanvasHeight) + "}";
   out += ",\"grids\":{\"response\":";
