@@ -158,7 +158,7 @@ class Page {
     const code = named[key] ?? key.toUpperCase().charCodeAt(0);
     const base = { key, modifiers, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code,
       code: key.length === 1 ? (/[a-z]/i.test(key) ? `Key${key.toUpperCase()}` : key === ' ' ? 'Space' : '') : key };
-    const text = key === 'Enter' ? '\r' : key.length === 1 && !(modifiers & 3) ? key : undefined;
+    const text = key === 'Enter' ? '\r' : key.length === 1 && !(modifiers & 2) ? key : undefined;
     await this.send('Input.dispatchKeyEvent', { ...base, type: text ? 'keyDown' : 'rawKeyDown', text });
     await this.send('Input.dispatchKeyEvent', { ...base, type: 'keyUp' });
   }

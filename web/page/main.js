@@ -30,6 +30,28 @@ class WorkerWindow {
   }
 }
 
+// Alt and a command's underlined letter give the command, as on the window's menu bar; not
+// while a dialog is open. Handled here rather than by accesskey, whose modifiers differ from
+// browser to browser.
+class AccessKeys {
+  constructor() {
+    this.buttons = new Map();
+    document.addEventListener('keydown', (e) => {
+      if (!e.altKey || e.ctrlKey || e.metaKey || document.querySelector('dialog[open]')) return;
+      const button = this.buttons.get(e.key.toLowerCase());
+      if (!button) return;
+      e.preventDefault();
+      button.click();
+    });
+  }
+
+  add(button, key) {
+    if (!key) return;
+    this.buttons.set(key, button);
+    button.setAttribute('aria-keyshortcuts', `Alt+${key.toUpperCase()}`);
+  }
+}
+
 // The address's fragment holds the settings file's keys: #Point1.Freq=700&Wave.Freq=120.
 function settingsFromFragment(fragment) {
   let text = '';
@@ -118,16 +140,13 @@ async function start() {
     32776: () => plot(2),
   };
   const commandNames = {};
+  const accessKeys = new AccessKeys();
   const bar = document.getElementById('commands');
   for (const c of resources.commands) {
     const button = document.createElement('button');
     button.type = 'button';
     button.id = `command-${c.id}`;
-    const key = textWithMnemonic(button, c.text);
-    if (key) {
-      button.accessKey = key;
-      button.setAttribute('aria-keyshortcuts', `Alt+${key.toUpperCase()}`);
-    }
+    accessKeys.add(button, textWithMnemonic(button, c.text));
     if (c.prompt) button.title = c.prompt;
     button.addEventListener('click', () => {
       focusAfterDialog = button;
@@ -152,9 +171,7 @@ async function start() {
     const button = document.createElement('button');
     button.type = 'button';
     button.id = `command-${c.id}`;
-    const key = textWithMnemonic(button, c.text);
-    button.accessKey = key;
-    button.setAttribute('aria-keyshortcuts', `Alt+${key.toUpperCase()}`);
+    accessKeys.add(button, textWithMnemonic(button, c.text));
     button.title = c.prompt;
     button.addEventListener('click', action);
     fileBar.append(button);
