@@ -154,7 +154,8 @@ class Page {
   // A key pressed and released, as the keyboard sends it: key as KeyboardEvent.key names it,
   // modifiers 1 Alt, 2 Ctrl, 4 Meta, 8 Shift.
   async press(key, modifiers = 0) {
-    const named = { Tab: 9, Enter: 13, Escape: 27, ' ': 32, Backspace: 8, Delete: 46, End: 35, Home: 36 };
+    const named = { Tab: 9, Enter: 13, Escape: 27, ' ': 32, Backspace: 8, Delete: 46, End: 35,
+      Home: 36, '.': 190, '-': 189, '+': 187 };
     const code = named[key] ?? key.toUpperCase().charCodeAt(0);
     const base = { key, modifiers, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code,
       code: key.length === 1 ? (/[a-z]/i.test(key) ? `Key${key.toUpperCase()}` : key === ' ' ? 'Space' : '') : key };

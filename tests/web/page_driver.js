@@ -48,6 +48,7 @@ class PageDriver {
           }
         } else {
           // Tabbing into an edit selects its text, so typing replaces it.
+          await this.page.press('Backspace');
           await this.page.type(want);
         }
       }

@@ -120,7 +120,9 @@ check('OK refuses each field with the dialog\'s message and the focus on it', as
   }
   // Several wrong: the first in the dialog's exchange order, all frequencies before any gain
   // and fall before rise.
-  for (const [fields, first] of [[{ 1005: '99', 1006: true, 1007: '-1' }, 1007], [{ 1026: '200', 1027: '300' }, 1027]]) {
+  await d.fillSettings({ 1006: true });
+  await d.page.waitFor("location.hash.includes('Point2.Enable=1')");
+  for (const [fields, first] of [[{ 1005: '99', 1007: '-1' }, 1007], [{ 1026: '200', 1027: '300' }, 1027]]) {
     await d.fillSettings(fields);
     await d.messageText();
     await d.page.press('Enter');
@@ -184,9 +186,9 @@ check('the address opens a window with the same settings', async ({ browser, url
 
 check('the settings file goes both ways with kest-render', async ({ browser, url, dir }) => {
   const d = await PageDriver.open(browser, url);
-  await d.page.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir }).catch(() => {});
   await d.page.browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
   await d.fillSettings(kVowelFields);
+  await d.page.waitFor("location.hash.includes('Point3.Freq=2600')");
   await d.command('save');
   const saved = path.join(dir, 'kest.ini');
   await withTimeout((async () => { while (!fs.existsSync(saved)) await sleep(20); })(), 10000, 'the saved file');

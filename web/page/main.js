@@ -166,7 +166,8 @@ async function start() {
     link.href = URL.createObjectURL(new Blob([settingsText], { type: 'text/plain' }));
     link.download = kFileName;
     link.click();
-    URL.revokeObjectURL(link.href);
+    // Not at once: the download reads the object after the click has returned.
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }]]) {
     const button = document.createElement('button');
     button.type = 'button';
