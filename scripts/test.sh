@@ -22,7 +22,9 @@ start_wayland_server
 trap 'stop_pipewire_server; stop_wayland_server; stop_test_servers' EXIT
 
 export KEST_E2E_REQUIRED=1
-bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON -DKEST_PYTHON_REQUIRED=ON
+# With the page (label web: its module against kest-render, and the page in headless Chromium).
+bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON -DKEST_PYTHON_REQUIRED=ON \
+  -DKEST_WEB=ON
 # The sound tests also through ALSA's two ways to PipeWire (labelled sound-pipewire*).
 start_pipewire_server build-ci/pipewire-packages
 (cd build-ci && ctest --no-tests=error --output-on-failure -j"$(nproc)" -LE sound-pipewire \

@@ -109,7 +109,8 @@ void AppendCommands(std::string& out, const MenuResource& menu) {
   out += "]";
 }
 
-void AppendFileCommands(std::string& out, const MenuResource& menu, std::initializer_list<UINT> ids) {
+void AppendFileCommands(std::string& out, const MenuResource& menu,
+                        std::initializer_list<UINT> ids) {
   out += "[";
   bool first = true;
   for (const UINT id : ids) {

@@ -6,7 +6,7 @@
 #include <string>
 
 // {"title", "dialog": {"caption", "cx", "cy", "controls": [{"kind", "id", "text", "x", "y",
-// "cx", "cy"}]}, "commands" and "fileCommands": [{"id", "text", "prompt", "tip"}], "canvas": {"width", "height"},
-// "grids": {"response" | "wave" | "spectrum": [[x0, y0, x1, y1], ...]}, "zeroDbLine",
-// "centreLine"}
+// "cx", "cy"}]}, "commands" and "fileCommands": [{"id", "text", "prompt", "tip"}], "canvas":
+// {"width", "height"}, "grids": {"response" | "wave" | "spectrum": [[x0, y0, x1, y1], ...]},
+// "zeroDbLine", "centreLine"}
 std::string PageResourcesJson();
