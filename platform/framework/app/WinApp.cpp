@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <string_view>
 
+#include "platform/framework/app/DisplayLoss.h"
 #include "platform/framework/app/QtSetup.h"
 #include "platform/framework/docview/DocTemplate.h"
 #include "platform/framework/docview/Document.h"
@@ -235,6 +236,7 @@ int AfxWinMain(int argc, char** argv) {
   AfxSetUpQt(qapp);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
+  const DisplayLossGuard displayLoss;
   // The arguments as the bytes they are (a file name need not be UTF-8), less Qt's own, which
   // QApplication has taken out of argv.
   for (int i = 1; i < qtArgc; ++i) app->m_args.emplace_back(argv[i]);
