@@ -162,6 +162,27 @@ TEST_F(ProfileTest, ARewriteWaitsForAnotherInstancesRewrite) {
   EXPECT_EQ(ReadIni(), Listing({a, "/b", "/x"}));
 }
 
+TEST_F(ProfileTest, ARewriteThatCannotTakeTheLockIsDoneAtTheNext) {
+  WriteIni(Listing({"/x"}));
+  ASSERT_TRUE(StartApp());
+  // An instance that holds the lock and does not let go, stopped in its rewrite.
+  const std::string lockPath = IniPath() + ".lock";
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0) << std::strerror(errno);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0) << std::strerror(errno);
+  const std::string a = Document("a.kst");
+  testing::internal::CaptureStderr();
+  Open(a);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadIni(), Listing({"/x"}));
+  EXPECT_EQ(err, IniPath() + ": another instance has held its lock " + lockPath +
+                     " for too long; the recent-file list is not kept\n");
+  EXPECT_EQ(Recent(), (Files{a, "/x"}));
+  ::close(fd);
+  StopApp();
+  EXPECT_EQ(ReadIni(), Listing({a, "/x"}));
+}
+
 TEST_F(ProfileTest, AReadThatFailsLeavesTheProfileAloneForTheRest) {
   const Files old = {"/thesis.kst", "/b.kst", "/c.kst", "/d.kst"};
   const struct {

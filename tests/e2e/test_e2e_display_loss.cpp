@@ -2,19 +2,18 @@
 // killed, its Wayland compositor ended or killed. The program ends with status 1 and Qt's one
 // line on standard error, without a crash, and leaves its profile as it was.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "tests/e2e/E2eSession.h"
+#include "tests/support/ChildLimits.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedVariable.h"
 
@@ -71,30 +70,6 @@ class PrivateDisplay {
   QMap<QString, QByteArray> m_values;
 };
 
-// The limits of the test's children, which they inherit: no core file from a crash, and no file
-// larger than any of them writes.
-class ChildLimits {
- public:
-  ChildLimits() {
-    getrlimit(RLIMIT_CORE, &m_core);
-    getrlimit(RLIMIT_FSIZE, &m_size);
-    const rlimit noCore{0, m_core.rlim_max};
-    const rlimit size{std::min<rlim_t>(64 << 20, m_size.rlim_max), m_size.rlim_max};
-    setrlimit(RLIMIT_CORE, &noCore);
-    setrlimit(RLIMIT_FSIZE, &size);
-  }
-  ~ChildLimits() {
-    setrlimit(RLIMIT_CORE, &m_core);
-    setrlimit(RLIMIT_FSIZE, &m_size);
-  }
-  ChildLimits(const ChildLimits&) = delete;
-  ChildLimits& operator=(const ChildLimits&) = delete;
-
- private:
-  rlimit m_core{};
-  rlimit m_size{};
-};
-
 struct Loss {
   const char* what;
   E2eDesktop desktop;
@@ -143,11 +118,12 @@ TEST_P(DisplayLossTest, TheProgramEndsWithOneLineAndItsProfileAsItWas) {
     EXPECT_EQ(text.count('\n'), 1) << text.toStdString();
     EXPECT_TRUE(text.endsWith('\n')) << text.toStdString();
     EXPECT_EQ(ReadAll(ini), profile);
-    // Besides the screenshots that the session takes there.
-    QStringList names = QDir(app.ConfigDir()).entryList(QDir::Files | QDir::Hidden);
-    names.removeAll(QStringLiteral("shot.png"));
-    names.sort();
-    EXPECT_EQ(names.join(' ').toStdString(), "Kest.ini Kest.ini.lock doc.kst");
+    // Nothing but the profile, its lock, the document and the session's screenshots.
+    QStringList left = QDir(app.ConfigDir()).entryList(QDir::Files | QDir::Hidden);
+    for (const char* name : {"Kest.ini", "Kest.ini.lock", "doc.kst", "shot.png"}) {
+      left.removeAll(QString::fromLatin1(name));
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
   }
 }
 

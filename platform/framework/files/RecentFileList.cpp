@@ -54,6 +54,7 @@ void CRecentFileList::Add(const std::string& pathName) {
   if (static_cast<int>(m_files.size()) > m_nSize) m_files.resize(static_cast<size_t>(m_nSize));
   Erase(&m_added, pathName);
   m_added.insert(m_added.begin(), pathName);
+  if (static_cast<int>(m_added.size()) > m_nSize) m_added.resize(static_cast<size_t>(m_nSize));
   Erase(&m_removed, pathName);
 }
 
