@@ -16,7 +16,7 @@ packages=(
   dpkg-dev file desktop-file-utils appstream
   lintian man-db groff-base mandoc bash-completion
   python3 python3-dev pybind11-dev python3-numpy python3-scipy python3-pytest
-  emscripten node-acorn nodejs chromium
+  emscripten node-acorn nodejs chromium glibc-source clang-14
 )
 
 missing=()

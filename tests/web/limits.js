@@ -60,4 +60,4 @@ function withTimeout(promise, ms, what) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
-module.exports = { runLimited, startLimited, withTempDir, withTimeout };
+module.exports = { limitedArgv, runLimited, startLimited, withTempDir, withTimeout };
