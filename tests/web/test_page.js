@@ -11,7 +11,8 @@ const { PageDriver } = require('./page_driver');
 const { serve } = require('./server');
 const { renderReference } = require('./kest_render');
 const { loadKestWindow } = require('./module');
-const { runLimited, withTempDir, withTimeout } = require('./limits');
+const { spawnSync } = require('child_process');
+const { limitedArgv, runLimited, withTempDir, withTimeout } = require('./limits');
 
 const [webDir, kestRender] = process.argv.slice(2);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -177,10 +178,14 @@ check('the address opens a window with the same settings', async ({ browser, url
   const a = await d.page.evaluate('kest.kest.call("exportSettings")');
   const b = await again.page.evaluate('kest.kest.call("exportSettings")');
   if (a !== b) throw new Error('the settings files differ');
-  // What the address carries goes through the checks: a refused value leaves a new window's.
+  // What the address carries goes through the checks: a refused value leaves a new window's,
+  // which the address then shows.
   const bad = await PageDriver.open(browser, `${url}#Point1.Freq=20000&Wave.Freq=%3Cb%3E`);
   const message = await bad.messageText();
   if (!message || !message.includes('Freq=20000') || !message.includes('<b>')) throw new Error(`refusal: ${message}`);
+  const fresh = await PageDriver.open(browser, url);
+  const [shown, newWindow] = await Promise.all([bad, fresh].map((p) => p.page.evaluate('location.hash')));
+  if (shown !== newWindow) throw new Error(`after the refusal the address is ${shown}, a new window's ${newWindow}`);
   return address.slice(address.indexOf('#'), address.indexOf('#') + 40) + '…';
 });
 
@@ -207,11 +212,23 @@ check('the settings file goes both ways with kest-render', async ({ browser, url
   const rows = await e.plot('fft');
   const spectrum = sameRows(rows.rows, Array.from(theirs.tables[2].rows));
   if (spectrum) throw new Error(`the opened file's spectrum: ${spectrum}`);
-  fs.writeFileSync(file, '[Point1]\nGain=60\n');
-  await e.page.send('DOM.setFileInputFiles', { files: [file], objectId: result.objectId });
-  const message = await e.messageText();
-  if (!message || !message.startsWith('vowel.ini:2: ')) throw new Error(`refusal: ${message}`);
-  return 'saved and opened';
+  // Files that kest-render refuses, refused with its words: a value out of range, bytes that
+  // are not UTF-8, a file too large to be a settings file.
+  const refusals = [Buffer.from('[Point1]\nGain=60\n'), Buffer.from('[Point1]\nFreq=7\xff0\n', 'latin1'),
+    Buffer.alloc((1 << 20) + 1, '\n')];
+  for (const bytes of refusals) {
+    fs.writeFileSync(file, bytes);
+    const [cmd, ...args] = limitedArgv([kestRender, file]);
+    const theirs = spawnSync(cmd, args, { timeout: 30000, killSignal: 'SIGKILL', encoding: 'utf8' });
+    const expected = theirs.stderr.replaceAll('kest-render: ', '').replaceAll(`${dir}/`, '');
+    if (theirs.status !== 2 || !expected.startsWith('vowel.ini:')) throw new Error(`kest-render: ${theirs.stderr}`);
+    await e.page.send('DOM.setFileInputFiles', { files: [file], objectId: result.objectId });
+    const message = await e.messageText();
+    if (message !== expected) throw new Error(`refusal: ${message}, kest-render's ${expected}`);
+    await e.page.press('Enter');
+    await e.page.waitFor("!document.getElementById('message').open");
+  }
+  return `saved and opened, ${refusals.length} files refused`;
 });
 
 async function main() {

@@ -5,6 +5,7 @@
 
 #include "PageResources.h"
 #include "PageWindow.h"
+#include "settings/SettingsFileBytes.h"
 #include "settings/SettingsValues.h"
 
 namespace {
@@ -77,9 +78,14 @@ EMSCRIPTEN_KEEPALIVE int kest_plot_columns(int kind) {
   return PlotColumns(static_cast<PlotKind>(kind));
 }
 
-// The errors, empty when the file was read and its values accepted.
-EMSCRIPTEN_KEEPALIVE const char* kest_import(PageWindow* w, const char* name, const char* text) {
-  return Hand(w, ImportSettings(*w, name, text));
+// The errors, empty when the file's size bytes were read and its values accepted.
+EMSCRIPTEN_KEEPALIVE const char* kest_import(PageWindow* w, const char* name, const char* bytes,
+                                             int size) {
+  return Hand(w, ImportSettings(*w, name, std::string(bytes, static_cast<std::size_t>(size))));
+}
+// More bytes than a settings file has: the page reads no further.
+EMSCRIPTEN_KEEPALIVE int kest_max_settings_bytes() {
+  return static_cast<int>(kMaxSettingsFileBytes);
 }
 EMSCRIPTEN_KEEPALIVE const char* kest_export(PageWindow* w) { return Hand(w, ExportSettings(*w)); }
 

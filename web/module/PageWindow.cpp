@@ -1,11 +1,9 @@
 // The page's window: playback's state, the plot commands' rows and the settings file.
 #include "PageWindow.h"
 
-#include "plots/Fft2048.h"
-#include "plots/ResponseCurve.h"
-#include "plots/SpectrumCurve.h"
-#include "plots/WaveformCurve.h"
+#include "plots/TableRows.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsFileBytes.h"
 #include "settings/SettingsFileWriter.h"
 
 bool Run(PageWindow& w) {
@@ -29,41 +27,27 @@ void PlotCommand(PageWindow& w, PlotKind kind) {
   auto add = [&w](auto... columns) { (w.rows.push_back(double(columns)), ...); };
   switch (kind) {
     case PlotKind::Response:
-      for (const ResponsePoint& p :
-           SweepResponse(w.sim.Points(), kResponseScale, 0.0, 0.0).points) {
-        const CPoint c = GridToCanvas(p.grid.x, p.grid.y);
-        add(p.freq, p.level, c.x, c.y);
+      for (const ResponseRow& r : ResponseRows(w.sim)) {
+        add(r.freqHz, r.levelDb, r.canvas.x, r.canvas.y);
       }
       break;
     case PlotKind::Wave:
-      NextBlock(w);
-      for (int n = 0; n < kBlockSamples; ++n) {
-        const GridPoint g = WaveformGridPoint(n, w.block[n]);
-        const CPoint c = GridToCanvas(g.x, g.y);
-        add(n, w.block[n], c.x, c.y);
+      for (const WaveformRow& r : WaveformRows(w.sim))
+        add(r.index, r.sample, r.canvas.x, r.canvas.y);
+      break;
+    case PlotKind::Spectrum:
+      for (const SpectrumRow& r : SpectrumRows(w.sim)) {
+        add(r.bin, r.freqHz, r.levelDb, r.canvas.x, r.canvas.y);
       }
       break;
-    case PlotKind::Spectrum: {
-      std::vector<double> re(kFftSize);
-      std::vector<double> im(kFftSize);
-      short levels[kSpectrumBins];
-      SimulateImpulseResponse(w.sim.Points(), re.data(), im.data());
-      ComputeSpectrumLevels(re.data(), im.data(), levels);
-      for (const SpectrumPoint& p : SpectrumCurve(levels)) {
-        const CPoint c = GridToCanvas(p.grid.x, p.grid.y);
-        add(p.bin, p.freqHz, p.level, c.x, c.y);
-      }
-      break;
-    }
   }
 }
 
-std::string ImportSettings(PageWindow& w, const std::string& name, const std::string& text) {
-  const SettingsText read = ReadSettingsText(text);
+std::string ImportSettings(PageWindow& w, const std::string& name, const std::string& bytes) {
+  if (bytes.size() > kMaxSettingsFileBytes) return name + ": " + kSettingsFileTooLarge + "\n";
+  const SettingsText read = ReadSettingsText(bytes);
   std::string errors;
-  for (const SettingsRemark& e : read.errors) {
-    errors += name + ":" + std::to_string(e.line) + ": " + e.text + "\n";
-  }
+  for (const std::string& line : SettingsErrorLines(name, read.errors)) errors += line + "\n";
   if (errors.empty()) AcceptSettings(w.sim, read.values);
   return errors;
 }

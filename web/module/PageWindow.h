@@ -35,8 +35,8 @@ void NextBlock(PageWindow& w);
 void PlotCommand(PageWindow& w, PlotKind kind);
 int PlotColumns(PlotKind kind);
 
-// Reads a settings file as kest-render does; on success the values are accepted as the
+// Reads a settings file's bytes as kest-render does; on success the values are accepted as the
 // dialog's OK accepts them, and the result is empty. Else the errors, "name:line: text" a line.
-std::string ImportSettings(PageWindow& w, const std::string& name, const std::string& text);
+std::string ImportSettings(PageWindow& w, const std::string& name, const std::string& bytes);
 // The settings file of the window's dialog values.
 std::string ExportSettings(const PageWindow& w);

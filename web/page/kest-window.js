@@ -106,8 +106,22 @@ class KestWindow {
   }
 
   // A settings file read as kest-render reads it: its errors, or '' when it was accepted.
-  importSettings(name, text) {
-    return this.withStrings([name, text], (n, t) => this.text(this.m._kest_import(this.w, n, t)));
+  // A settings file's bytes, a Uint8Array, or a text that goes as UTF-8: '' when they were
+  // read and their values accepted, else the errors.
+  importSettings(name, bytes) {
+    const data = typeof bytes === 'string' ? new TextEncoder().encode(bytes) : bytes;
+    const p = this.m._malloc(data.length + 1);
+    try {
+      this.m.HEAPU8.set(data, p);
+      return this.withStrings([name], (n) => this.text(this.m._kest_import(this.w, n, p, data.length)));
+    } finally {
+      this.m._free(p);
+    }
+  }
+
+  // How many bytes of a file to read at most: one more than a settings file may have.
+  maxSettingsBytes() {
+    return this.m._kest_max_settings_bytes() + 1;
   }
 
   exportSettings() {

@@ -95,6 +95,7 @@ async function start() {
   const kest = new WorkerWindow(new Worker('worker.js'));
   const audio = new PageAudio(kest);
   const resources = await kest.call('resources');
+  const maxBytes = await kest.call('maxSettingsBytes');
   const title = resources.title;
   const canvasElement = document.getElementById('plot');
   const canvas = new PlotCanvas(canvasElement, resources);
@@ -116,10 +117,13 @@ async function start() {
     settingsText = await kest.call('exportSettings');
     showSettings();
   };
-  const importSettings = async (name, text) => {
-    const errors = await kest.call('importSettings', { name, text });
-    if (errors) await messageBox(title, errors);
-    else await accepted();
+  // bytes: a file's, or the address's settings as a text. The address and the file to save
+  // follow the window, which a refusal leaves as it was. The page goes on behind the message
+  // box, which keeps the rest of the page from the user until it is closed.
+  const importSettings = async (name, bytes) => {
+    const errors = await kest.call('importSettings', { name, bytes });
+    await accepted();
+    if (errors) messageBox(title, errors);
   };
 
   const dialog = new SettingsDialog(document.getElementById('settings'), resources.dialog, kest,
@@ -180,7 +184,8 @@ async function start() {
   fileInput.addEventListener('change', async () => {
     const file = fileInput.files[0];
     fileInput.value = '';
-    if (file) await importSettings(file.name, await file.text());
+    // The bytes as kest-render reads them, no further than a settings file can go.
+    if (file) await importSettings(file.name, new Uint8Array(await file.slice(0, maxBytes).arrayBuffer()));
   });
 
   // The client width in device pixels; again when the window's size or its screen's

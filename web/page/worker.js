@@ -53,7 +53,8 @@ const commands = {
     kest.stop();
     if (wasPlaying) player.postMessage({ reset: true });
   },
-  importSettings: ({ name, text }) => kest.importSettings(name, text),
+  importSettings: ({ name, bytes }) => kest.importSettings(name, bytes),
+  maxSettingsBytes: () => kest.maxSettingsBytes(),
   exportSettings: () => kest.exportSettings(),
 };
 
