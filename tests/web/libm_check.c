@@ -14,9 +14,22 @@
 
 #include "KestGlibcMath.h"
 
-enum { kSin, kCos, kSincosSin, kSincosCos, kExp, kPow, kLog, kLog10, kFunctions };
-static const char* const kNames[kFunctions] = {"sin", "cos", "sincos's sin", "sincos's cos",
-                                               "exp", "pow", "log",          "log10"};
+enum {
+  kSin,
+  kSinFast,
+  kCos,
+  kCosFast,
+  kSincosSin,
+  kSincosCos,
+  kExp,
+  kPow,
+  kLog,
+  kLog10,
+  kFunctions
+};
+static const char* const kNames[kFunctions] = {"sin",          "sin (fast)",   "cos", "cos (fast)",
+                                               "sincos's sin", "sincos's cos", "exp", "pow",
+                                               "log",          "log10"};
 
 static uint64_t g_state;
 
@@ -44,6 +57,32 @@ static double Uniform(double lo, double hi) {
   return lo + (hi - lo) * (double)(Next() >> 11) * 0x1p-53;
 }
 static double AnyDouble(void) { return FromBits(Next()); }
+
+/* A double within a few thousand units in the last place of v. */
+static double Near(double v) {
+  const int64_t ulps = (int64_t)(Next() % 8192) - 4096;
+  return FromBits(Bits(v) + (uint64_t)ulps);
+}
+
+/* Where the sine's evaluation decides: its table's nodes, the multiples of pi/2 and the
+   midpoints between them that its reduction rounds at, the bounds of its cases. */
+static double SineEdge(void) {
+  const double halfPi = 1.5707963267948966;
+  switch (Next() % 5) {
+    case 0:
+      return Near((double)(Next() % 110 + 1) / 128.0);
+    case 1:
+      return Near(halfPi - (double)(Next() % 110 + 1) / 128.0);
+    case 2:
+      return Near((double)(Next() % 100000 + 2) * halfPi);
+    case 3:
+      return Near(((double)(Next() % 100000 + 1) + 0.5) * halfPi);
+    default: {
+      static const double kBounds[] = {0.126, 0x1.b6p-1, 0x1.368fdp+1, 0x1.921fbp+26, 0x1p-26};
+      return Near(kBounds[Next() % 5]);
+    }
+  }
+}
 
 struct Tally {
   uint64_t digest;
@@ -87,7 +126,9 @@ static double (*volatile g_log10)(double) = REFERENCE(log10, kest_glibc_log10);
 
 static void Sines(double x) {
   Record(kSin, kest_glibc_sin(x), g_sin(x));
+  Record(kSinFast, kest_glibc_sin_fast(x), g_sin(x));
   Record(kCos, kest_glibc_cos(x), g_cos(x));
+  Record(kCosFast, kest_glibc_cos_fast(x), g_cos(x));
   double s = 0.0;
   double c = 0.0;
   kest_glibc_sincos(x, &s, &c);
@@ -182,6 +223,7 @@ int main(int argc, char** argv) {
     Sines(Uniform(-twoPi, 0.0));
     Sines(Uniform(-1e4, 1e4));
     Sines(AnyDouble());
+    Sines(SineEdge());
     /* The sections' decay; the range without overflow; any double. */
     Exp(Uniform(-50.0, 1.0));
     Exp(Uniform(-745.2, 709.8));

@@ -6,8 +6,8 @@
 
 #include "KestGlibcMath.h"
 
-double sin(double x) { return kest_glibc_sin(x); }
-double cos(double x) { return kest_glibc_cos(x); }
+double sin(double x) { return kest_glibc_sin_fast(x); }
+double cos(double x) { return kest_glibc_cos_fast(x); }
 void sincos(double x, double* sinx, double* cosx) { kest_glibc_sincos(x, sinx, cosx); }
 double exp(double x) { return kest_glibc_exp(x); }
 double pow(double x, double y) { return kest_glibc_pow(x, y); }

@@ -3,7 +3,9 @@
 # repository), its fused multiply-adds written out (fma-contractions.patch), and compiled with
 # the few internals of glibc they need (include/). Defines:
 #   kest_glibc_dir          the patched sources
-#   kest_glibc_sources      the C files to compile, all of them in kest_glibc_dir
+#   kest_glibc_sources      glibc's C files to compile, all of them in kest_glibc_dir (-w: its
+#                           warnings are not this project's)
+#   kest_glibc_fast_sin     the sine of the synthesis built on them (FastSin.c)
 #   kest_glibc_flags        the flags they compile with, for any compiler (add -O and -f...)
 # The functions are those of glibc's x86-64 FMA variants, which libm picks on CPUs with FMA.
 
@@ -54,6 +56,7 @@ add_custom_command(
 file(GLOB kest_glibc_shim_headers CONFIGURE_DEPENDS ${kest_glibc_libm_dir}/include/*.h)
 # As glibc builds libm: GNU C11, errno left to the error paths; with the FMA variants' view
 # of the CPU (__FP_FAST_FMA: the tables without their no-FMA halves, fma where glibc calls it).
-set(kest_glibc_flags -std=gnu11 -fno-math-errno -D__FP_FAST_FMA=1 -w
+set(kest_glibc_flags -std=gnu11 -fno-math-errno -D__FP_FAST_FMA=1
     -include ${kest_glibc_libm_dir}/include/kest-glibc-names.h -I${kest_glibc_libm_dir}/include
-    -I${kest_glibc_dir})
+    -I${kest_glibc_libm_dir} -I${kest_glibc_dir})
+set(kest_glibc_fast_sin ${kest_glibc_libm_dir}/FastSin.c)

@@ -8,6 +8,9 @@ extern "C" {
 #endif
 
 double kest_glibc_sin(double x);
+/* kest_glibc_sin's and kest_glibc_cos's results, mostly without fma (FastSin.c). */
+double kest_glibc_sin_fast(double x);
+double kest_glibc_cos_fast(double x);
 double kest_glibc_cos(double x);
 void kest_glibc_sincos(double x, double* sinx, double* cosx);
 double kest_glibc_exp(double x);
