@@ -76,7 +76,7 @@ class Browser {
   async open(url, { width = 1000, height = 700, deviceScaleFactor = 1 } = {}) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    const page = new Page(this, sessionId);
+    const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: false });
@@ -99,9 +99,10 @@ class Browser {
 }
 
 class Page {
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, targetId) {
     this.browser = browser;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.errors = [];
     browser.listeners.push((m) => {
       if (m.sessionId !== sessionId) return;
@@ -114,6 +115,11 @@ class Page {
 
   send(method, params = {}, timeoutMs = 60000) {
     return this.browser.send(method, params, this.sessionId, timeoutMs);
+  }
+
+  // Closes the tab.
+  close() {
+    return this.browser.send('Target.closeTarget', { targetId: this.targetId });
   }
 
   // Navigates and waits for the load event.

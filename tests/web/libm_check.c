@@ -1,8 +1,8 @@
-/* glibc's double functions as the page's module builds them, on random arguments in the ranges
-   the engine calls them with, on random doubles of every exponent and on edge values. Built
-   natively (hardware fma), it counts where they differ from this system's libm, which must be
-   nowhere; built as WebAssembly (software fma), it has no libm to compare with. Both print
-   a digest of the results per function, which must be the same.
+/* glibc's double functions as the page's module builds them, and the fma they call, on random
+   arguments in the ranges the engine calls them with, on random doubles of every exponent and
+   on edge values. Built natively (hardware fma), it counts where they differ from this
+   system's libm, which must be nowhere; built as WebAssembly (software fma), it has no libm to
+   compare with. Both print a digest of the results per function, which must be the same.
    libm_check COUNT: COUNT random arguments per range. Exits 77 on a CPU without FMA, whose
    libm computes other numbers. */
 #define _GNU_SOURCE
@@ -25,11 +25,12 @@ enum {
   kPow,
   kLog,
   kLog10,
+  kFma,
   kFunctions
 };
 static const char* const kNames[kFunctions] = {"sin",          "sin (fast)",   "cos", "cos (fast)",
                                                "sincos's sin", "sincos's cos", "exp", "pow",
-                                               "log",          "log10"};
+                                               "log",          "log10",        "fma"};
 
 static uint64_t g_state;
 
@@ -146,6 +147,36 @@ static void Sines(double x) {
 static void Exp(double x) { Record(kExp, kest_glibc_exp(x), g_exp(x)); }
 static void Pow(double x, double y) { Record(kPow, kest_glibc_pow(x, y), g_pow(x, y)); }
 
+/* The C library's fma, which glibc's functions call where they fuse: the hardware's natively
+   (glibc's picks the instruction), WebAssembly's software one in the module. Only its digest
+   tells: natively there is nothing else to compare it with. */
+static double (*volatile g_fma)(double, double, double) = fma;
+
+static void Fma(double a, double b, double c) {
+  const double r = g_fma(a, b, c);
+  Record(kFma, r, r);
+}
+
+/* Triples where an fma is hard: a sum that cancels the product to a few units in its last
+   place, an addend just below the product's last place, products of short significands. */
+static void HardFma(void) {
+  const double a = Uniform(1.0, 2.0) * FromBits((Next() % 64 + 991) << 52);
+  const double b = Uniform(-2.0, 2.0);
+  switch (Next() % 3) {
+    case 0:
+      Fma(a, b, Near(-(a * b)));
+      break;
+    case 1:
+      Fma(a, b, (a * b) * (double)((int64_t)(Next() % 2001) - 1000) * 0x1p-60);
+      break;
+    default: {
+      const double a26 = FromBits(Bits(a) & ~(uint64_t)0x3ffffff);
+      const double b26 = FromBits(Bits(b) & ~(uint64_t)0x3ffffff);
+      Fma(a26, b26, Near(a26 * b26) * -1.0);
+    }
+  }
+}
+
 static void Logs(double x) {
   Record(kLog, kest_glibc_log(x), g_log(x));
   Record(kLog10, kest_glibc_log10(x), g_log10(x));
@@ -236,6 +267,8 @@ int main(int argc, char** argv) {
     Logs(Uniform(0.0, 1e6));
     Logs(fabs(AnyDouble()));
     Logs(AnyDouble());
+    Fma(AnyDouble(), AnyDouble(), AnyDouble());
+    HardFma();
   }
   int failed = g_sincosAsTwo[0].differ != 0 || g_sincosAsTwo[1].differ != 0;
   for (int f = 0; f < kFunctions; ++f) {
@@ -243,7 +276,7 @@ int main(int argc, char** argv) {
     printf("%s: %ld arguments, digest %016" PRIx64 "\n", kNames[f], t->count, t->digest);
     failed |= t->differ != 0;
 #ifndef __wasm__
-    printf("%s: %ld differ from libm\n", kNames[f], t->differ);
+    if (f != kFma) printf("%s: %ld differ from libm\n", kNames[f], t->differ);
 #endif
   }
 #ifndef __wasm__

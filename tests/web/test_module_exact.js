@@ -3,6 +3,7 @@
 // the rows of kest-render's tables, every number the same. Counts what differs, per output.
 // node test_module_exact.js WEB_DIR KEST_RENDER [COUNT]
 'use strict';
+const { skipUnlessLibmHasFma } = require('./cpu');
 const { loadKestWindow } = require('./module');
 const { renderReference } = require('./kest_render');
 const { randomSettingsText } = require('./random_settings');
@@ -19,6 +20,7 @@ function countDifferent(a, b) {
 }
 
 async function main() {
+  skipUnlessLibmHasFma();
   const [webDir, kestRender, countArg] = process.argv.slice(2);
   const count = Number(countArg || 300);
   const newWindow = await loadKestWindow(webDir);

@@ -4,6 +4,7 @@
 // the address round trip, the settings file both ways.
 // node test_page.js WEB_DIR KEST_RENDER
 'use strict';
+const { skipUnlessLibmHasFma } = require('./cpu');
 const fs = require('fs');
 const path = require('path');
 const { Browser } = require('./cdp');
@@ -232,6 +233,7 @@ check('the settings file goes both ways with kest-render', async ({ browser, url
 });
 
 async function main() {
+  skipUnlessLibmHasFma();
   const newWindow = await loadKestWindow(webDir);
   const server = await serve(path.resolve(webDir));
   const browser = await Browser.launch();

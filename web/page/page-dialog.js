@@ -18,6 +18,19 @@ function textWithMnemonic(element, text) {
   return text[at + 1].toLowerCase();
 }
 
+// The dialog units of the dialog's font, as the window reckons them: a quarter of the
+// alphabet's mean letter width and an eighth of the font's height, in CSS pixels.
+function setDialogUnits(dialog) {
+  const style = getComputedStyle(dialog);
+  const context = document.createElement('canvas').getContext('2d');
+  context.font = `${style.fontSize} ${style.fontFamily}`;
+  const m = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
+  const baseX = Math.floor((Math.round(m.width) + 26) / 52);
+  const baseY = Math.round(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
+  dialog.style.setProperty('--dialog-unit-x', `${baseX / 4}px`);
+  dialog.style.setProperty('--dialog-unit-y', `${baseY / 8}px`);
+}
+
 function place(element, c) {
   element.style.left = `calc(${c.x} * var(--dialog-unit-x))`;
   element.style.top = `calc(${c.y} * var(--dialog-unit-y))`;
@@ -42,6 +55,7 @@ class SettingsDialog {
   }
 
   build(t) {
+    setDialogUnits(this.dialog);
     const caption = document.createElement('h2');
     caption.className = 'caption';
     caption.id = 'settings-caption';
