@@ -75,6 +75,7 @@ def test_stubtest_finds_the_stubs_and_the_module_alike(tmp_path):
     run = children.run([sys.executable, "-m", "mypy.stubtest", "kest"], timeout=300,
                        cwd=tmp_path, env=children.environment(tmp_path))
     assert run.returncode == 0, run.stdout + run.stderr
+    assert pathlib.Path(kest.__file__).with_name("py.typed").exists()
 
 
 def stub_classes():
