@@ -5,6 +5,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <string>
 
 // An argument taken as it comes; Shown::name is the type that signatures and help() show.
@@ -39,41 +40,34 @@ struct Where {
 
 // The types that signatures show.
 namespace shown {
-using pybind11::detail::const_name;
-struct Int {
-  static constexpr auto name = const_name("int");
+
+// A type's text as a template argument.
+template <std::size_t N>
+struct Text {
+  constexpr Text(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  char chars[N];
 };
-struct OptionalBool {
-  static constexpr auto name = const_name("Optional[bool]");
+
+template <Text text>
+struct As {
+  static constexpr auto name = pybind11::detail::const_name(text.chars);
 };
-struct OptionalFloat {
-  static constexpr auto name = const_name("Optional[float]");
-};
-struct Str {
-  static constexpr auto name = const_name("str");
-};
-struct StrOrBytes {
-  static constexpr auto name = const_name("Union[str, bytes]");
-};
-struct Path {
-  static constexpr auto name = const_name("Union[str, bytes, os.PathLike]");
-};
-struct Bytes {
-  static constexpr auto name = const_name("bytes");
-};
-struct Object {
-  static constexpr auto name = const_name("object");
-};
-struct OptionalPoints {
-  static constexpr auto name = const_name("Optional[Sequence[Tuple[bool, float, float]]]");
-};
-struct OptionalWave {
-  static constexpr auto name = const_name("Optional[Tuple[float, float, float, float]]");
-};
+
+using Int = As<"int">;
+using OptionalBool = As<"Optional[bool]">;
+using OptionalFloat = As<"Optional[float]">;
+using Str = As<"str">;
+using StrOrBytes = As<"Union[str, bytes]">;
+using Path = As<"Union[str, bytes, os.PathLike]">;
+using Bytes = As<"bytes">;
+using Object = As<"object">;
+using OptionalPoints = As<"Optional[Sequence[Tuple[bool, float, float]]]">;
+using OptionalWave = As<"Optional[Tuple[float, float, float, float]]">;
 template <class T>
 struct Optional {
-  static constexpr auto name =
-      const_name("Optional[") + pybind11::detail::make_caster<T>::name + const_name("]");
+  static constexpr auto name = pybind11::detail::const_name("Optional[") +
+                               pybind11::detail::make_caster<T>::name +
+                               pybind11::detail::const_name("]");
 };
 template <class T>
 struct Class {

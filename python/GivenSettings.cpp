@@ -11,45 +11,30 @@ namespace py = pybind11;
 
 namespace {
 
-const char* FieldName(SettingsField f) {
-  switch (f) {
-    case SettingsField::Enable:
-      return "enable";
-    case SettingsField::Freq:
-      return "freq_hz";
-    case SettingsField::Gain:
-      return "gain_db";
-    case SettingsField::WaveFreq:
-      return "freq_hz";
-    case SettingsField::WaveDuty:
-      return "duty";
-    case SettingsField::WaveFall:
-      return "fall";
-    case SettingsField::WaveRise:
-      return "rise";
-  }
-  return "";
-}
+// A field's Python name and its label in the dialog.
+struct FieldNames {
+  const char* name;
+  const char* label;
+};
 
-// The field's label in the dialog.
-const char* FieldLabel(SettingsField f) {
+FieldNames NamesOf(SettingsField f) {
   switch (f) {
     case SettingsField::Enable:
-      return "enable";
+      return {"enable", "enable"};
     case SettingsField::Freq:
-      return "Freq. (Hz)";
+      return {"freq_hz", "Freq. (Hz)"};
     case SettingsField::Gain:
-      return "Gain (dB)";
+      return {"gain_db", "Gain (dB)"};
     case SettingsField::WaveFreq:
-      return "Freq. (Hz)";
+      return {"freq_hz", "Freq. (Hz)"};
     case SettingsField::WaveDuty:
-      return "Duty (%)";
+      return {"duty", "Duty (%)"};
     case SettingsField::WaveFall:
-      return "Fall (%)";
+      return {"fall", "Fall (%)"};
     case SettingsField::WaveRise:
-      return "Rise (%)";
+      return {"rise", "Rise (%)"};
   }
-  return "";
+  return {"", ""};
 }
 
 const std::string& GivenText(const GivenValues& g, SettingsField f, int nPoint) {
@@ -74,12 +59,12 @@ const std::string& GivenText(const GivenValues& g, SettingsField f, int nPoint) 
 
 std::string RefusalText(const FieldRefusal& r, const std::string& given) {
   const bool point = r.nPoint != 0;
-  const std::string where =
-      point ? "points[" + std::to_string(r.nPoint - 1) + "]." + FieldName(r.field)
-            : std::string("wave.") + FieldName(r.field);
+  const FieldNames names = NamesOf(r.field);
+  const std::string where = point ? "points[" + std::to_string(r.nPoint - 1) + "]." + names.name
+                                  : std::string("wave.") + names.name;
   const std::string group = point ? "Point" + std::to_string(r.nPoint) : "wave setup";
   const std::string text = where + "=" + (given.empty() ? FormatDouble(r.value) : given) + " (" +
-                           group + " \"" + FieldLabel(r.field) + "\"): ";
+                           group + " \"" + names.label + "\"): ";
   if (r.range == nullptr) return text + "allowed 0 or 1";
   return text + (r.bNotANumber ? "not a number; " : "out of range; ") + AllowedRangeText(*r.range);
 }
