@@ -1,6 +1,6 @@
 # The Python module's speed, each figure side by side with its reference in one run:
 #   /usr/bin/python3 bench/python/bench_module.py BUILD_DIR [--against OTHER_BUILD_DIR]
-#       [--venv VENV] [--rounds N] [--sweep N]
+#       [--venv VENV] [--rounds N] [--sweep N] [--parts 1234]
 # 1. Simulator.blocks per sample against the C++ synthesis alone (bench_engine's
 #    BM_SynthesizeBlock/5, the same five sections and source), rounds alternating.
 # 2. Eight threads, each with a simulator of its own settings, against one thread doing the
@@ -33,6 +33,7 @@ parser.add_argument("--against", type=pathlib.Path, help="another build tree to 
 parser.add_argument("--venv", type=pathlib.Path, help="a venv with the wheel installed")
 parser.add_argument("--rounds", type=int, default=7)
 parser.add_argument("--sweep", type=int, default=1000, help="settings in the sweep")
+parser.add_argument("--parts", default="1234", help="the parts to run, by number")
 parser.add_argument("--child", help=argparse.SUPPRESS)
 args = parser.parse_args()
 build = args.build.resolve()
@@ -254,7 +255,6 @@ if __name__ == "__main__":
         print(json.dumps(child(args.child)))
         sys.exit()
     print(f"kest from {module_at(build)}; {CORES} cores usable, {os.cpu_count()} in the machine")
-    blocks_per_sample()
-    thread_scaling()
-    import_time()
-    sweep()
+    parts = {"1": blocks_per_sample, "2": thread_scaling, "3": import_time, "4": sweep}
+    for number in args.parts:
+        parts[number]()
