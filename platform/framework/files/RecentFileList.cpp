@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/QuotedName.h"
 #include "platform/framework/files/Profile.h"
 
 namespace {
@@ -61,7 +62,7 @@ void CRecentFileList::WriteList(const CProfile& profile) const {
   }
   // The old profile stays whole then; the user learns why the list did not keep.
   if (std::string why; !profile.WriteStrings(m_strSection, entries, &why)) {
-    std::fprintf(stderr, "%s: %s; the recent-file list is not kept\n", profile.Path().c_str(),
-                 why.c_str());
+    std::fprintf(stderr, "%s: %s; the recent-file list is not kept\n",
+                 QuotedName(profile.Path()).c_str(), why.c_str());
   }
 }

@@ -1,0 +1,172 @@
+// The file layer under the fault shim: a group of one to five files, with the Nth rename, link,
+// fsync or close failing for every N, is put in place whole or not at all and leaves no
+// temporary; a commit syncs its folder after the rename.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/base/AtomicFile.h"
+#include "tests/atomic_file/AtomicFileTest.h"
+#include "tests/support/FaultShim.h"
+#include "tests/support/FolderSnapshot.h"
+
+namespace {
+
+// The shim armed on a folder for one scope.
+class Armed {
+ public:
+  Armed(const std::string& dir, const char* call, long nth, bool noSwap, const std::string& log)
+      : m_call(call) {
+    const FaultShimArming arming{dir.c_str(), call, nth, EIO, noSwap, 0, log.c_str()};
+    FaultShimArm(&arming);
+  }
+  ~Armed() {
+    const FaultShimArming off{};
+    FaultShimArm(&off);
+  }
+  Armed(const Armed&) = delete;
+  Armed& operator=(const Armed&) = delete;
+  long Count() const { return FaultShimCount(m_call); }
+
+ private:
+  const char* m_call;
+};
+
+FolderEntry File(const std::string& bytes, mode_t mode) {
+  return {static_cast<mode_t>(S_IFREG | mode), getuid(), getgid(), bytes};
+}
+
+// The group's paths, the files they write, and the folder before: old files of several modes,
+// one through a link into a second folder, and a name that is new. Without swaps only the last
+// file is old, so that the one rename that cannot be taken back comes after all the others.
+struct Group {
+  std::vector<std::string> paths;
+  std::vector<std::string> holds;
+  FolderSnapshot before;
+};
+
+Group GroupOf(int nFiles, bool bSwap) {
+  Group g;
+  g.before["sub"] = {S_IFDIR | 0755, getuid(), getgid(), {}};
+  const struct {
+    const char* path;
+    const char* holds;
+    mode_t mode;  // 0: new
+  } files[] = {{"t1", "t1", 0644},
+               {"l2", "sub/t2", 0640},
+               {"t3", "t3", 0600},
+               {"t4", "t4", 0},
+               {"t5", "t5", 0755}};
+  for (int i = 0; i < nFiles; ++i) {
+    const auto& f = files[i];
+    g.paths.push_back(f.path);
+    g.holds.push_back(f.holds);
+    if (g.paths.back() != g.holds.back()) {
+      g.before[f.path] = {S_IFLNK | 0777, getuid(), getgid(), f.holds};
+    }
+    const bool old = bSwap ? f.mode != 0 : i == nFiles - 1;
+    if (old)
+      g.before[f.holds] = File("old " + std::to_string(i + 1) + "\n", f.mode ? f.mode : 0644);
+  }
+  return g;
+}
+
+// Writes "new <i>" to each path as one group: 0 or the failure; the notices.
+int WriteGroup(const std::string& dir, const std::vector<std::string>& paths, bool bAnonymous,
+               std::vector<FileNotice>* notices) {
+  std::vector<std::unique_ptr<AtomicFile>> files;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    files.push_back(std::make_unique<AtomicFile>());
+    if (const int error = files.back()->Open(dir + "/" + paths[i], bAnonymous)) return error;
+    const std::string bytes = "new " + std::to_string(i + 1) + "\n";
+    if (const int error = files.back()->Write(bytes.data(), bytes.size())) return error;
+  }
+  // One file through Commit, as the window program saves; several through a group.
+  if (files.size() == 1) return files[0]->Commit(notices);
+  std::vector<AtomicFile*> members;
+  for (const auto& f : files) members.push_back(f.get());
+  AtomicGroup group(members);
+  std::size_t failed = 0;
+  if (const int error = group.Place(&failed, notices)) return error;
+  *notices = group.Keep();
+  return 0;
+}
+
+bool NamesFolder(const std::vector<FileNotice>& notices, const std::string& dir) {
+  return std::any_of(notices.begin(), notices.end(), [&](const FileNotice& n) {
+    return n.kind == FileNotice::kFolderNotSynced && n.path == dir;
+  });
+}
+
+}  // namespace
+
+TEST_P(AtomicFileTest, AGroupIsPutInPlaceWholeOrNotAtAllWhicheverCallFails) {
+  for (const bool swap : {true, false}) {
+    for (int nFiles = 1; nFiles <= 5; ++nFiles) {
+      const Group group = GroupOf(nFiles, swap);
+      RestoreSnapshot(m_dir, group.before);
+      std::vector<FileNotice> notices;
+      ASSERT_EQ(WriteGroup(m_dir, group.paths, Anonymous(), &notices), 0);
+      const FolderSnapshot after = SnapshotOf(m_dir);
+      for (int i = 0; i < nFiles; ++i) {
+        const std::string& holds = group.holds[i];
+        ASSERT_EQ(after.at(holds).bytes, "new " + std::to_string(i + 1) + "\n");
+        if (group.before.count(holds) != 0) {
+          EXPECT_EQ(after.at(holds).mode, group.before.at(holds).mode) << holds;
+        }
+      }
+      for (const char* call : {"rename", "linkat", "fsync", "close"}) {
+        for (long nth = 1; nth < 100; ++nth) {
+          SCOPED_TRACE(std::string(swap ? "" : "no swaps, ") + std::to_string(nFiles) + " files, " +
+                       call + " " + std::to_string(nth) + " fails");
+          RestoreSnapshot(m_dir, group.before);
+          notices.clear();
+          int error = 0;
+          bool failed = false;
+          {
+            const Armed armed(m_dir, call, nth, !swap, "");
+            error = WriteGroup(m_dir, group.paths, Anonymous(), &notices);
+            failed = armed.Count() >= nth;
+          }
+          const FolderSnapshot now = SnapshotOf(m_dir);
+          if (error != 0) {
+            EXPECT_TRUE(failed) << "an error with no call failed: " << error;
+            EXPECT_EQ(now, group.before) << Differences(group.before, now);
+          } else {
+            EXPECT_EQ(now, after) << Differences(after, now);
+          }
+          // The only fsync that may fail once the files are in is the folder's: a notice.
+          if (failed && error == 0 && std::string(call) == "fsync") {
+            EXPECT_TRUE(NamesFolder(notices, m_dir) || NamesFolder(notices, m_dir + "/sub"));
+          }
+          if (!failed) break;
+        }
+      }
+    }
+  }
+}
+
+TEST_P(AtomicFileTest, ACommitSyncsItsFolderAfterTheRename) {
+  const std::string log = m_dir + ".log";
+  {
+    const Armed armed(m_dir, nullptr, 0, false, log);
+    ASSERT_EQ(Replace(In("file"), "content"), 0);
+  }
+  std::ifstream in(log);
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("close ")) calls.push_back(line);
+  }
+  std::filesystem::remove(log);
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_TRUE(calls.front().starts_with("fsync " + m_dir + "/")) << "the content first";
+  EXPECT_TRUE(calls[calls.size() - 2].starts_with("rename ")) << "then its rename";
+  EXPECT_EQ(calls.back(), "fsync " + m_dir) << "then the folder";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "fsync " + m_dir), 1);
+}
