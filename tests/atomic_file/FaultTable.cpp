@@ -122,7 +122,8 @@ TEST_P(AtomicFileTest, AGroupIsPutInPlaceWholeOrNotAtAllWhicheverCallFails) {
         }
       }
       for (const char* call : {"rename", "linkat", "fsync", "close"}) {
-        for (long nth = 1; nth < 100; ++nth) {
+        long nth = 1;
+        for (; nth < 100; ++nth) {
           SCOPED_TRACE(std::string(swap ? "" : "no swaps, ") + std::to_string(nFiles) + " files, " +
                        call + " " + std::to_string(nth) + " fails");
           RestoreSnapshot(m_dir, group.before);
@@ -146,6 +147,10 @@ TEST_P(AtomicFileTest, AGroupIsPutInPlaceWholeOrNotAtAllWhicheverCallFails) {
             EXPECT_TRUE(NamesFolder(notices, m_dir) || NamesFolder(notices, m_dir + "/sub"));
           }
           if (!failed) break;
+        }
+        // A named temporary needs no link.
+        if (Anonymous() || std::string(call) != "linkat") {
+          EXPECT_GT(nth, 1) << "a group makes no " << call;
         }
       }
     }
