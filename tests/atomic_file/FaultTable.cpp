@@ -1,9 +1,16 @@
 // The file layer under the fault shim: a group of one to five files, with the Nth rename, link,
 // fsync or close failing for every N, is put in place whole or not at all and leaves no
-// temporary; a commit syncs its folder after the rename.
+// temporary, on the test folder's file system (ext4 on the test machine), on tmpfs, and as on
+// a file system that cannot swap; a commit syncs its folder after the rename.
 #include <gtest/gtest.h>
+#include <linux/magic.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statfs.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,8 +50,8 @@ FolderEntry File(const std::string& bytes, mode_t mode) {
 }
 
 // The group's paths, the files they write, and the folder before: old files of several modes,
-// one through a link into a second folder, and a name that is new. Without swaps only the last
-// file is old, so that the one rename that cannot be taken back comes after all the others.
+// one through a link into a second folder, and a name that is new. Without swaps only the first
+// file is old: the one rename that cannot be taken back has to wait for all the others.
 struct Group {
   std::vector<std::string> paths;
   std::vector<std::string> holds;
@@ -70,7 +77,7 @@ Group GroupOf(int nFiles, bool bSwap) {
     if (g.paths.back() != g.holds.back()) {
       g.before[f.path] = {S_IFLNK | 0777, getuid(), getgid(), f.holds};
     }
-    const bool old = bSwap ? f.mode != 0 : i == nFiles - 1;
+    const bool old = bSwap ? f.mode != 0 : i == 0;
     if (old)
       g.before[f.holds] = File("old " + std::to_string(i + 1) + "\n", f.mode ? f.mode : 0644);
   }
@@ -104,16 +111,15 @@ bool NamesFolder(const std::vector<FileNotice>& notices, const std::string& dir)
   });
 }
 
-}  // namespace
-
-TEST_P(AtomicFileTest, AGroupIsPutInPlaceWholeOrNotAtAllWhicheverCallFails) {
+// Every group of one to five files, with swaps and without, under every failing call.
+void CheckGroupsUnderFaults(const std::string& dir, bool bAnonymous) {
   for (const bool swap : {true, false}) {
     for (int nFiles = 1; nFiles <= 5; ++nFiles) {
       const Group group = GroupOf(nFiles, swap);
-      RestoreSnapshot(m_dir, group.before);
+      RestoreSnapshot(dir, group.before);
       std::vector<FileNotice> notices;
-      ASSERT_EQ(WriteGroup(m_dir, group.paths, Anonymous(), &notices), 0);
-      const FolderSnapshot after = SnapshotOf(m_dir);
+      ASSERT_EQ(WriteGroup(dir, group.paths, bAnonymous, &notices), 0);
+      const FolderSnapshot after = SnapshotOf(dir);
       for (int i = 0; i < nFiles; ++i) {
         const std::string& holds = group.holds[i];
         ASSERT_EQ(after.at(holds).bytes, "new " + std::to_string(i + 1) + "\n");
@@ -126,16 +132,16 @@ TEST_P(AtomicFileTest, AGroupIsPutInPlaceWholeOrNotAtAllWhicheverCallFails) {
         for (; nth < 100; ++nth) {
           SCOPED_TRACE(std::string(swap ? "" : "no swaps, ") + std::to_string(nFiles) + " files, " +
                        call + " " + std::to_string(nth) + " fails");
-          RestoreSnapshot(m_dir, group.before);
+          RestoreSnapshot(dir, group.before);
           notices.clear();
           int error = 0;
           bool failed = false;
           {
-            const Armed armed(m_dir, call, nth, !swap, "");
-            error = WriteGroup(m_dir, group.paths, Anonymous(), &notices);
+            const Armed armed(dir, call, nth, !swap, "");
+            error = WriteGroup(dir, group.paths, bAnonymous, &notices);
             failed = armed.Count() >= nth;
           }
-          const FolderSnapshot now = SnapshotOf(m_dir);
+          const FolderSnapshot now = SnapshotOf(dir);
           if (error != 0) {
             EXPECT_TRUE(failed) << "an error with no call failed: " << error;
             EXPECT_EQ(now, group.before) << Differences(group.before, now);
@@ -144,17 +150,36 @@ TEST_P(AtomicFileTest, AGroupIsPutInPlaceWholeOrNotAtAllWhicheverCallFails) {
           }
           // The only fsync that may fail once the files are in is the folder's: a notice.
           if (failed && error == 0 && std::string(call) == "fsync") {
-            EXPECT_TRUE(NamesFolder(notices, m_dir) || NamesFolder(notices, m_dir + "/sub"));
+            EXPECT_TRUE(NamesFolder(notices, dir) || NamesFolder(notices, dir + "/sub"));
           }
           if (!failed) break;
         }
         // A named temporary needs no link.
-        if (Anonymous() || std::string(call) != "linkat") {
+        if (bAnonymous || std::string(call) != "linkat") {
           EXPECT_GT(nth, 1) << "a group makes no " << call;
         }
       }
     }
   }
+}
+
+}  // namespace
+
+TEST_P(AtomicFileTest, AGroupIsPutInPlaceWholeOrNotAtAllWhicheverCallFails) {
+  CheckGroupsUnderFaults(m_dir, Anonymous());
+}
+
+TEST_P(AtomicFileTest, AGroupOnTmpfsIsPutInPlaceWholeOrNotAtAll) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  // In a mount namespace of the test's own, so that no other process sees the mount.
+  ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+  ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+  ASSERT_EQ(mount("tmpfs", m_dir.c_str(), "tmpfs", 0, "size=16m"), 0) << std::strerror(errno);
+  struct statfs fs {};
+  ASSERT_EQ(statfs(m_dir.c_str(), &fs), 0);
+  ASSERT_EQ(fs.f_type, TMPFS_MAGIC);
+  CheckGroupsUnderFaults(m_dir, Anonymous());
+  EXPECT_EQ(umount2(m_dir.c_str(), MNT_DETACH), 0);
 }
 
 TEST_P(AtomicFileTest, ACommitSyncsItsFolderAfterTheRename) {
