@@ -88,11 +88,12 @@ int AtomicFile::Open(const std::string& path, bool bAnonymous) {
   if (const int error = ResolveLinks(path, &m_target)) return error;
   if (m_target.back() == '/') return EISDIR;
   m_dir = DirectoryOf(m_target);
-  struct stat info {};
-  if (lstat(m_target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return EISDIR;
+  struct stat named {};
+  const bool bNamed = lstat(m_target.c_str(), &named) == 0;
+  if (bNamed) {
+    if (S_ISDIR(named.st_mode)) return EISDIR;
     // A device or a pipe cannot take a file's place; nor is it opened, which could block.
-    if (!S_ISREG(info.st_mode)) return EINVAL;
+    if (!S_ISREG(named.st_mode)) return EINVAL;
   } else if (errno != ENOENT) {
     return errno;
   }
@@ -101,11 +102,15 @@ int AtomicFile::Open(const std::string& path, bool bAnonymous) {
   const int check = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (check < 0 && errno != ENOENT) return errno;
   m_bExists = check >= 0;
+  struct stat info {};
   if (m_bExists) {
     const int error = fstat(check, &info) == 0 ? 0 : errno;
     close(check);
     if (error != 0) return error;
-    if (!S_ISREG(info.st_mode)) return EINVAL;
+    // The file asked about must be the one replaced: not so when it changed meanwhile.
+    if (!bNamed || info.st_dev != named.st_dev || info.st_ino != named.st_ino) {
+      return EAGAIN;
+    }
     if (info.st_nlink > 1) return kErrorHardLinks;
   }
   RemoveDeadWritersTemporaries(m_dir);

@@ -1,39 +1,18 @@
-// QuotedName: UTF-8 checked sequence by sequence; C0 and C1 controls and DEL are not printed.
+// QuotedName: UTF-8 read sequence by sequence; C0 and C1 controls and DEL are not printed.
 #include "platform/base/QuotedName.h"
 
 #include <cstddef>
-#include <cstdint>
+
+#include "platform/base/Utf8.h"
 
 namespace {
 
-// The length of the printable UTF-8 character at text[i], or 0 for a control, a byte that is
-// not UTF-8, an overlong form, a surrogate or a code point beyond U+10FFFF.
+// The length of the printable character at text[i], or 0 for a control (C0, DEL or C1) or a
+// byte that is not UTF-8.
 std::size_t PrintableAt(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return lead >= 0x20 && lead != 0x7f ? 1 : 0;
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    code = lead & 0x1fu;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    code = lead & 0x0fu;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xc0u) != 0x80u) return 0;
-    code = code << 6 | (byte(i + k) & 0x3fu);
-  }
-  const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
-  return code >= 0x80 && code <= 0x9f ? 0 : length;
+  char32_t code = 0;
+  const std::size_t length = Utf8SequenceAt(text, i, &code);
+  return code < 0x20 || (code >= 0x7f && code <= 0x9f) ? 0 : length;
 }
 
 void AppendEscaped(unsigned char c, std::string& out) {

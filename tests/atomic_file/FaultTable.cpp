@@ -45,10 +45,6 @@ class Armed {
   const char* m_call;
 };
 
-FolderEntry File(const std::string& bytes, mode_t mode) {
-  return {static_cast<mode_t>(S_IFREG | mode), getuid(), getgid(), bytes};
-}
-
 // The group's paths, the files they write, and the folder before: old files of several modes,
 // one through a link into a second folder, and a name that is new. Without swaps only the first
 // file is old: the one rename that cannot be taken back has to wait for all the others.
@@ -60,7 +56,7 @@ struct Group {
 
 Group GroupOf(int nFiles, bool bSwap) {
   Group g;
-  g.before["sub"] = {S_IFDIR | 0755, getuid(), getgid(), {}};
+  g.before["sub"] = FolderEntryOf(0755);
   const struct {
     const char* path;
     const char* holds;
@@ -75,11 +71,11 @@ Group GroupOf(int nFiles, bool bSwap) {
     g.paths.push_back(f.path);
     g.holds.push_back(f.holds);
     if (g.paths.back() != g.holds.back()) {
-      g.before[f.path] = {S_IFLNK | 0777, getuid(), getgid(), f.holds};
+      g.before[f.path] = LinkEntry(f.holds);
     }
     const bool old = bSwap ? f.mode != 0 : i == 0;
     if (old)
-      g.before[f.holds] = File("old " + std::to_string(i + 1) + "\n", f.mode ? f.mode : 0644);
+      g.before[f.holds] = FileEntry("old " + std::to_string(i + 1) + "\n", f.mode ? f.mode : 0644);
   }
   return g;
 }

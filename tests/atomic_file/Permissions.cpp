@@ -15,18 +15,6 @@
 #include "tests/support/KernelSetting.h"
 #include "tests/support/TestUser.h"
 
-namespace {
-
-FolderEntry FileOf(uid_t uid, gid_t gid, mode_t mode, const std::string& bytes) {
-  return {static_cast<mode_t>(S_IFREG | mode), uid, gid, bytes};
-}
-
-FolderEntry LinkOf(uid_t uid, gid_t gid, const std::string& text) {
-  return {S_IFLNK | 0777, uid, gid, text};
-}
-
-}  // namespace
-
 TEST_P(AtomicFileTest, AFileIsReplacedOnlyWhereTheKernelLetsTheUserWriteIt) {
   const TestUser user;
   if (!user.Made()) GTEST_SKIP() << user.WhyNot();
@@ -40,16 +28,16 @@ TEST_P(AtomicFileTest, AFileIsReplacedOnlyWhereTheKernelLetsTheUserWriteIt) {
     const char* path;
     int error;  // 0: replaced, the user's file still
   } cases[] = {
-      {"their own file", {{"f", FileOf(u, g, 0640, "old")}}, "f", 0},
+      {"their own file", {{"f", FileEntry("old", 0640, u, g)}}, "f", 0},
       {"a new file", {}, "f", 0},
-      {"their own read-only file", {{"f", FileOf(u, g, 0444, "old")}}, "f", EACCES},
-      {"another user's file", {{"f", FileOf(0, 0, 0644, "old")}}, "f", EACCES},
+      {"their own read-only file", {{"f", FileEntry("old", 0444, u, g)}}, "f", EACCES},
+      {"another user's file", {{"f", FileEntry("old", 0644, 0, 0)}}, "f", EACCES},
       {"another user's file they may write, whose owner a new file cannot keep",
-       {{"f", FileOf(0, 0, 0666, "old")}},
+       {{"f", FileEntry("old", 0666, 0, 0)}},
        "f",
        kErrorOwner},
       {"their link to another user's file",
-       {{"f", FileOf(0, 0, 0644, "old")}, {"link", LinkOf(u, g, "f")}},
+       {{"f", FileEntry("old", 0644, 0, 0)}, {"link", LinkEntry("f", u, g)}},
        "link",
        EACCES},
   };
@@ -81,11 +69,11 @@ TEST_P(AtomicFileTest, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
   // The system's temporary folder in small: root's, sticky, anyone may write in it. Links the
   // other user left there lead to root's file and to a name beside it.
   const FolderSnapshot before = {
-      {"victim", FileOf(0, 0, 0644, "root's")},
-      {"tmp", {S_IFDIR | 01777, 0, 0, {}}},
-      {"tmp/link", LinkOf(user.Uid(), user.Gid(), "../victim")},
-      {"tmp/dangling", LinkOf(user.Uid(), user.Gid(), "../new")},
-      {"tmp/own", LinkOf(0, 0, "../victim")},
+      {"victim", FileEntry("root's", 0644, 0, 0)},
+      {"tmp", FolderEntryOf(01777, 0, 0)},
+      {"tmp/link", LinkEntry("../victim", user.Uid(), user.Gid())},
+      {"tmp/dangling", LinkEntry("../new", user.Uid(), user.Gid())},
+      {"tmp/own", LinkEntry("../victim", 0, 0)},
   };
   RestoreSnapshot(m_dir, before);
   EXPECT_EQ(Replace(In("tmp/link"), "new"), EACCES);

@@ -36,14 +36,10 @@ class SaveTest : public AppFixture {
   std::string m_dir;
 };
 
-FolderEntry FileOf(uid_t uid, mode_t mode, const std::string& bytes) {
-  return {static_cast<mode_t>(S_IFREG | mode), uid, getgid(), bytes};
-}
-
 }  // namespace
 
 TEST_F(SaveTest, ASaveReportedAsFailedKeepsTheOldBytesAndOneNotReportedWroteTheNew) {
-  const FolderSnapshot before = {{"doc.kst", FileOf(getuid(), 0640, "the old bytes")}};
+  const FolderSnapshot before = {{"doc.kst", FileEntry("the old bytes", 0640)}};
   FolderSnapshot saved = before;
   saved["doc.kst"].bytes.clear();
   RestoreSnapshot(m_dir, before);
@@ -92,8 +88,8 @@ TEST_F(SaveTest, SaveAsDoesNotFollowAnotherUsersLinkInAStickyFolder) {
   if (!protect.Set()) GTEST_SKIP() << protect.WhyNot();
   // The system's temporary folder in small, with the other user's link to a name beside it.
   const FolderSnapshot before = {
-      {"tmp", {S_IFDIR | 01777, 0, 0, {}}},
-      {"tmp/doc.kst", {S_IFLNK | 0777, user.Uid(), user.Gid(), "../victim.kst"}},
+      {"tmp", FolderEntryOf(01777, 0, 0)},
+      {"tmp/doc.kst", LinkEntry("../victim.kst", user.Uid(), user.Gid())},
   };
   RestoreSnapshot(m_dir, before);
   ASSERT_TRUE(StartApp());

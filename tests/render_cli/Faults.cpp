@@ -1,7 +1,8 @@
 // kest-render's outputs all new or all old: with the Nth rename, link, fsync or close failing
 // for every N and one to five outputs, with standard output written only once every file is
-// in, and with SIGTERM, SIGINT, SIGHUP or SIGKILL at a random moment (seeded; KEST_KILL_RUNS
-// and KEST_KILL_SEED set how many runs and where, as bench/render/kill_soak.sh does).
+// in, and with SIGTERM, SIGINT, SIGHUP or SIGKILL at a random moment (seeded; KEST_KILL_RUNS,
+// KEST_KILL_SEED and KEST_KILL_PAUSE_MS set how many runs, where, and the pause after each
+// rename, as bench/render/kill_soak.sh does).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -22,8 +23,7 @@
 namespace {
 
 FolderEntry OldFile(int i, mode_t mode) {
-  return {static_cast<mode_t>(S_IFREG | mode), getuid(), getgid(),
-          "old content " + std::to_string(i) + "\n"};
+  return FileEntry("old content " + std::to_string(i) + "\n", mode);
 }
 
 // The first nOutputs outputs and the output folder before: old files of several modes, one
@@ -36,7 +36,7 @@ struct Outputs {
 
 Outputs OutputsOf(const RenderFileTest& t, int nOutputs, const QString& blocks = "1") {
   Outputs o;
-  o.before["sub"] = {S_IFDIR | 0755, getuid(), getgid(), {}};
+  o.before["sub"] = FolderEntryOf(0755);
   const struct {
     const char* option;
     const char* path;
@@ -53,7 +53,7 @@ Outputs OutputsOf(const RenderFileTest& t, int nOutputs, const QString& blocks =
     if (i == 0) o.args << "--blocks" << blocks;
     o.files.push_back(out.file);
     if (std::string(out.path) != out.file) {
-      o.before[out.path] = {S_IFLNK | 0777, getuid(), getgid(), out.file};
+      o.before[out.path] = LinkEntry(out.file);
     }
     if (out.mode != 0) o.before[out.file] = OldFile(i + 1, out.mode);
   }
@@ -136,10 +136,13 @@ TEST_F(RenderFileTest, StandardOutputIsWrittenOnlyOnceEveryFileIsInPlace) {
 }
 
 TEST_F(RenderFileTest, ARunEndedAtARandomMomentLeavesEveryFileOldOrNew) {
-  const char* runsText = std::getenv("KEST_KILL_RUNS");
-  const char* seedText = std::getenv("KEST_KILL_SEED");
-  const int runs = runsText != nullptr ? std::atoi(runsText) : 3;
-  const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::atol(seedText)) : 27;
+  const auto setting = [](const char* name, long otherwise) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::atol(text) : otherwise;
+  };
+  const int runs = static_cast<int>(setting("KEST_KILL_RUNS", 3));
+  const auto seed = static_cast<unsigned>(setting("KEST_KILL_SEED", 27));
+  const QString pauseMs = QString::number(setting("KEST_KILL_PAUSE_MS", 10));
   RecordProperty("seed", static_cast<int>(seed));
   std::mt19937 random(seed);
   // Five files, and four files with the sound on standard output (a device here, written last).
@@ -152,7 +155,7 @@ TEST_F(RenderFileTest, ARunEndedAtARandomMomentLeavesEveryFileOldOrNew) {
     o.before.erase("s.wav");
     return o;
   }();
-  const QProcessEnvironment env = ShimEnvironment({{"PAUSE_MS", "10"}});
+  const QProcessEnvironment env = ShimEnvironment({{"PAUSE_MS", pauseMs}});
   for (const Outputs* shape : {&five, &four}) {
     RestoreSnapshot(OutDir(), shape->before);
     QElapsedTimer timer;

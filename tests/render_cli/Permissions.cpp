@@ -13,18 +13,6 @@
 #include "tests/support/KernelSetting.h"
 #include "tests/support/TestUser.h"
 
-namespace {
-
-FolderEntry FileOf(uid_t uid, gid_t gid, mode_t mode) {
-  return {static_cast<mode_t>(S_IFREG | mode), uid, gid, "old\n"};
-}
-
-FolderEntry LinkOf(uid_t uid, gid_t gid, const std::string& text) {
-  return {S_IFLNK | 0777, uid, gid, text};
-}
-
-}  // namespace
-
 TEST_F(RenderFileTest, AnotherUserReplacesOnlyWhatTheKernelLetsThemWrite) {
   const TestUser user;
   if (!user.Made()) GTEST_SKIP() << user.WhyNot();
@@ -38,11 +26,13 @@ TEST_F(RenderFileTest, AnotherUserReplacesOnlyWhatTheKernelLetsThemWrite) {
     FolderSnapshot before;
     const char* says;  // nullptr: written
   } cases[] = {
-      {"their own file", {{"r.csv", FileOf(u, g, 0644)}}, nullptr},
-      {"their own read-only file", {{"r.csv", FileOf(u, g, 0444)}}, "Permission denied"},
-      {"another user's file", {{"r.csv", FileOf(0, 0, 0644)}}, "Permission denied"},
+      {"their own file", {{"r.csv", FileEntry("old\n", 0644, u, g)}}, nullptr},
+      {"their own read-only file",
+       {{"r.csv", FileEntry("old\n", 0444, u, g)}},
+       "Permission denied"},
+      {"another user's file", {{"r.csv", FileEntry("old\n", 0644, 0, 0)}}, "Permission denied"},
       {"another user's file they may write",
-       {{"r.csv", FileOf(0, 0, 0666)}},
+       {{"r.csv", FileEntry("old\n", 0666, 0, 0)}},
        "it belongs to another user or group, which a new file could not keep"},
   };
   for (const auto& c : cases) {
@@ -72,10 +62,10 @@ TEST_F(RenderFileTest, AnotherUsersLinkInAStickyFolderLeadsNowhere) {
   // The system's temporary folder in small, and the other user's links in it to root's file
   // and to a name beside it, as sox, cp and open(2) refuse to follow them.
   const FolderSnapshot before = {
-      {"victim.wav", FileOf(0, 0, 0644)},
-      {"tmp", {S_IFDIR | 01777, 0, 0, {}}},
-      {"tmp/a.wav", LinkOf(user.Uid(), user.Gid(), "../victim.wav")},
-      {"tmp/b.wav", LinkOf(user.Uid(), user.Gid(), "../new.wav")},
+      {"victim.wav", FileEntry("old\n", 0644, 0, 0)},
+      {"tmp", FolderEntryOf(01777, 0, 0)},
+      {"tmp/a.wav", LinkEntry("../victim.wav", user.Uid(), user.Gid())},
+      {"tmp/b.wav", LinkEntry("../new.wav", user.Uid(), user.Gid())},
   };
   RestoreSnapshot(OutDir(), before);
   for (const char* link : {"tmp/a.wav", "tmp/b.wav"}) {
@@ -89,7 +79,7 @@ TEST_F(RenderFileTest, AnotherUsersLinkInAStickyFolderLeadsNowhere) {
 }
 
 TEST_F(RenderFileTest, AFileWithOtherHardLinksIsRefusedAndKeepsThem) {
-  const FolderSnapshot before = {{"h1.csv", FileOf(getuid(), getgid(), 0644)}};
+  const FolderSnapshot before = {{"h1.csv", FileEntry("old\n", 0644)}};
   RestoreSnapshot(OutDir(), before);
   ASSERT_EQ(link(OutPath("h1.csv").toUtf8().constData(), OutPath("h2.csv").toUtf8().constData()),
             0);

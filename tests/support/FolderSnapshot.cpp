@@ -34,6 +34,18 @@ std::string Describe(const FolderEntry& e) {
 
 }  // namespace
 
+FolderEntry FileEntry(const std::string& bytes, mode_t mode, uid_t uid, gid_t gid) {
+  return {static_cast<mode_t>(S_IFREG | mode), uid, gid, bytes};
+}
+
+FolderEntry LinkEntry(const std::string& text, uid_t uid, gid_t gid) {
+  return {S_IFLNK | 0777, uid, gid, text};
+}
+
+FolderEntry FolderEntryOf(mode_t mode, uid_t uid, gid_t gid) {
+  return {static_cast<mode_t>(S_IFDIR | mode), uid, gid, {}};
+}
+
 void PrintTo(const FolderEntry& entry, std::ostream* out) { *out << Describe(entry); }
 
 FolderSnapshot SnapshotOf(const std::string& dir) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <map>
 #include <ostream>
@@ -17,6 +18,12 @@ struct FolderEntry {
   std::string bytes;  // a file's content, a link's text
   bool operator==(const FolderEntry&) const = default;
 };
+// Entries as a test lays them out, the test's own user owning them unless told otherwise.
+FolderEntry FileEntry(const std::string& bytes, mode_t mode, uid_t uid = getuid(),
+                      gid_t gid = getgid());
+FolderEntry LinkEntry(const std::string& text, uid_t uid = getuid(), gid_t gid = getgid());
+FolderEntry FolderEntryOf(mode_t mode, uid_t uid = getuid(), gid_t gid = getgid());
+
 // For test failures: the mode in octal, the owner, the first bytes.
 void PrintTo(const FolderEntry& entry, std::ostream* out);
 // By the path below the folder.
