@@ -352,13 +352,12 @@ TEST_F(RenderCliTest, TwoSpellingsOfOneFileAreAUsageError) {
   ASSERT_TRUE(QDir(Out("")).mkdir("same"));
   WriteBytes(Out("same/x.csv"), "old\n");
   ASSERT_TRUE(QFile::link("same/x.csv", Out("link.csv")));
+  // A link whose file is not there yet.
   ASSERT_TRUE(QFile::link("same/new.csv", Out("dangling.csv")));
   const QStringList spellings[] = {
-      {"same/x.csv", Out("same/x.csv")},
-      {"same/x.csv", "link.csv"},
-      {"link.csv", "./same/../same/x.csv"},
-      {"same/new.csv", Out("same/new.csv")},
-      {"dangling.csv", "same/new.csv"},  // a link whose file is not there yet
+      {"same/x.csv", Out("same/x.csv")},    {"same/x.csv", "link.csv"},
+      {"link.csv", "./same/../same/x.csv"}, {"same/new.csv", Out("same/new.csv")},
+      {"dangling.csv", "same/new.csv"},
   };
   for (const QStringList& s : spellings) {
     SCOPED_TRACE(s.join(" and ").toStdString());
