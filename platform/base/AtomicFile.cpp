@@ -88,12 +88,12 @@ int AtomicFile::Open(const std::string& path, bool bAnonymous) {
   if (const int error = ResolveLinks(path, &m_target)) return error;
   if (m_target.back() == '/') return EISDIR;
   m_dir = DirectoryOf(m_target);
-  struct stat named {};
-  const bool bNamed = lstat(m_target.c_str(), &named) == 0;
-  if (bNamed) {
-    if (S_ISDIR(named.st_mode)) return EISDIR;
+  struct stat resolved {};
+  const bool bResolved = lstat(m_target.c_str(), &resolved) == 0;
+  if (bResolved) {
+    if (S_ISDIR(resolved.st_mode)) return EISDIR;
     // A device or a pipe cannot take a file's place; nor is it opened, which could block.
-    if (!S_ISREG(named.st_mode)) return EINVAL;
+    if (!S_ISREG(resolved.st_mode)) return EINVAL;
   } else if (errno != ENOENT) {
     return errno;
   }
@@ -108,7 +108,7 @@ int AtomicFile::Open(const std::string& path, bool bAnonymous) {
     close(check);
     if (error != 0) return error;
     // The file asked about must be the one replaced: not so when it changed meanwhile.
-    if (!bNamed || info.st_dev != named.st_dev || info.st_ino != named.st_ino) {
+    if (!bResolved || info.st_dev != resolved.st_dev || info.st_ino != resolved.st_ino) {
       return EAGAIN;
     }
     if (info.st_nlink > 1) return kErrorHardLinks;
