@@ -123,7 +123,7 @@ void CheckGroupsUnderFaults(const std::string& dir, bool bAnonymous) {
           EXPECT_EQ(after.at(holds).mode, group.before.at(holds).mode) << holds;
         }
       }
-      for (const char* call : {"rename", "linkat", "fsync", "close"}) {
+      for (const char* call : {"open", "rename", "linkat", "fsync", "close"}) {
         long nth = 1;
         for (; nth < 100; ++nth) {
           SCOPED_TRACE(std::string(swap ? "" : "no swaps, ") + std::to_string(nFiles) + " files, " +
@@ -187,12 +187,11 @@ TEST_P(AtomicFileTest, ACommitSyncsItsFolderAfterTheRename) {
   std::ifstream in(log);
   std::vector<std::string> calls;
   for (std::string line; std::getline(in, line);) {
-    if (!line.starts_with("close ")) calls.push_back(line);
+    if (line.starts_with("fsync ") || line.starts_with("rename ")) calls.push_back(line);
   }
   std::filesystem::remove(log);
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_TRUE(calls.front().starts_with("fsync " + m_dir + "/")) << "the content first";
-  EXPECT_TRUE(calls[calls.size() - 2].starts_with("rename ")) << "then its rename";
-  EXPECT_EQ(calls.back(), "fsync " + m_dir) << "then the folder";
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "fsync " + m_dir), 1);
+  ASSERT_EQ(calls.size(), 3u) << "the content's fsync, its rename, the folder's fsync";
+  EXPECT_TRUE(calls[0].starts_with("fsync " + m_dir + "/")) << calls[0];
+  EXPECT_TRUE(calls[1].starts_with("rename ")) << calls[1];
+  EXPECT_EQ(calls[2], "fsync " + m_dir);
 }

@@ -46,7 +46,7 @@ TEST_F(SaveTest, ASaveReportedAsFailedKeepsTheOldBytesAndOneNotReportedWroteTheN
   ASSERT_TRUE(StartApp());
   theApp.OpenDocumentFile(In("doc.kst").c_str());
   ProcessEvents();
-  for (const char* call : {"rename", "linkat", "fsync", "close"}) {
+  for (const char* call : {"open", "rename", "linkat", "fsync", "close"}) {
     long nth = 1;
     for (; nth < 100; ++nth) {
       SCOPED_TRACE(std::string(call) + " " + std::to_string(nth) + " fails");

@@ -73,7 +73,7 @@ TEST_F(RenderFileTest, EveryOutputIsNewOrEveryOneIsOldWhicheverCallFails) {
       ASSERT_NE(after.at(file).bytes,
                 outputs.before.count(file) ? outputs.before.at(file).bytes : std::string());
     }
-    for (const char* call : {"rename", "linkat", "fsync", "close"}) {
+    for (const char* call : {"open", "rename", "linkat", "fsync", "close"}) {
       int nth = 1;
       for (; nth < 100; ++nth) {
         SCOPED_TRACE(std::to_string(nOutputs) + " outputs, " + call + " " + std::to_string(nth) +

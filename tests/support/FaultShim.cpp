@@ -1,6 +1,8 @@
 // FaultShim: each wrapper finds the C library's own function with dlsym(RTLD_NEXT), decides
 // whether the call concerns the folder, logs it, and either fails it or passes it on. An arming
 // is never changed once in use: a new one takes its place, and the old ones live on to the end.
+// Fortification would define open inline in the headers, and these are its definitions.
+#undef _FORTIFY_SOURCE
 #include "tests/support/FaultShim.h"
 
 #include <dlfcn.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -21,8 +24,8 @@
 
 namespace {
 
-enum Call { kRename, kLinkat, kFsync, kClose, kCallCount };
-constexpr const char* kCalls[kCallCount] = {"rename", "linkat", "fsync", "close"};
+enum Call { kOpen, kRename, kLinkat, kFsync, kClose, kCallCount };
+constexpr const char* kCalls[kCallCount] = {"open", "rename", "linkat", "fsync", "close"};
 
 struct Arming {
   char under[PATH_MAX] = "";
@@ -135,6 +138,30 @@ int Failed(int error) {
   return -1;
 }
 
+// A mode follows the flags only where the file may be created.
+mode_t ModeOf(int flags, va_list args) {
+  return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+}
+
+using OpenFunction = int (*)(const char*, int, ...);
+using OpenAtFunction = int (*)(int, const char*, int, ...);
+
+int OpenAt(OpenAtFunction real, int dirFd, const char* path, int flags, mode_t mode) {
+  char absolute[PATH_MAX];
+  if (const int e = FailureOf(Concerned(kOpen, Absolute(dirFd, path, absolute)), kOpen)) {
+    return Failed(e);
+  }
+  return real(dirFd, path, flags, mode);
+}
+
+int Open(OpenFunction real, const char* path, int flags, mode_t mode) {
+  char absolute[PATH_MAX];
+  if (const int e = FailureOf(Concerned(kOpen, Absolute(AT_FDCWD, path, absolute)), kOpen)) {
+    return Failed(e);
+  }
+  return real(path, flags, mode);
+}
+
 void PauseAfterRename(const Concern& c) {
   const Arming* a = c.arming;
   if (a == nullptr || a->pauseMs <= 0) return;
@@ -191,6 +218,42 @@ long FaultShimCount(const char* call) {
   const Arming* a = g_current.load();
   const int i = IndexOf(call);
   return a == nullptr || i < 0 ? 0 : a->counts[i].load();
+}
+
+int open(const char* path, int flags, ...) {
+  static const auto real = Real<OpenFunction>("open");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeOf(flags, args);
+  va_end(args);
+  return Open(real, path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  static const auto real = Real<OpenFunction>("open64");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeOf(flags, args);
+  va_end(args);
+  return Open(real, path, flags, mode);
+}
+
+int openat(int dirFd, const char* path, int flags, ...) {
+  static const auto real = Real<OpenAtFunction>("openat");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeOf(flags, args);
+  va_end(args);
+  return OpenAt(real, dirFd, path, flags, mode);
+}
+
+int openat64(int dirFd, const char* path, int flags, ...) {
+  static const auto real = Real<OpenAtFunction>("openat64");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeOf(flags, args);
+  va_end(args);
+  return OpenAt(real, dirFd, path, flags, mode);
 }
 
 int rename(const char* from, const char* to) {

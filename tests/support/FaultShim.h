@@ -1,11 +1,12 @@
-// FaultShim: a library that stands between a program and the C library's rename, renameat,
-// renameat2, linkat, fsync and close, logs each call that concerns a folder, fails the Nth of
-// one of them with an errno value, and can pause after each rename. It works preloaded
+// FaultShim: a library that stands between a program and the C library's open (open, open64,
+// openat, openat64), rename (rename, renameat, renameat2), linkat, fsync and close, logs each
+// call that concerns a file or a folder, fails the Nth of one of them with an errno value, and
+// can pause after each rename. It works preloaded
 // (LD_PRELOAD) into a program, set up by these variables, or linked into a test and armed by
 // FaultShimArm:
-//   KEST_FAULT_UNDER   the folder, absolute: a call concerns it when a path it names, or the
-//                      file behind its descriptor, is the folder or lies below it
-//   KEST_FAULT_CALL    the call to fail: rename (all three), linkat, fsync or close
+//   KEST_FAULT_UNDER   the file or folder, absolute: a call concerns it when a path it names,
+//                      or the file behind its descriptor, is that one or lies below it
+//   KEST_FAULT_CALL    the call to fail: open, rename, linkat, fsync or close
 //   KEST_FAULT_NTH     which of its calls that concern the folder fails, from 1 (0: none)
 //   KEST_FAULT_ERRNO   the errno value it fails with (EIO by default)
 //   KEST_FAULT_SWAP    "no": renameat2 with flags fails with EINVAL, as on a file system
