@@ -68,6 +68,7 @@ class E2eSession {
   int WaitForExit(int timeoutMs);
   bool Running() const;
   qint64 Pid() const;
+  E2eDesktop Desktop() const { return m_desktop; }
 
   // xdotool: key names as xdotool takes them ("alt+s", "Return", "ctrl+o"). Each returns once
   // the X server has the input; what the program makes of it, a test waits for.

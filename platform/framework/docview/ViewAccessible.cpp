@@ -40,21 +40,20 @@ class ViewAccessible : public QAccessibleWidget {
     return child != nullptr ? static_cast<int>(ScrollBars().indexOf(child->object())) : -1;
   }
 
-  // Reports what changed since the last call; the first call only takes note.
+  // Reports what changed since the last call.
   void NotifyChanges() {
     const QString name = text(QAccessible::Name);
     const QString description = text(QAccessible::Description);
-    if (m_bNoted && name != m_name) {
+    if (name != m_name) {
       QAccessibleEvent event(widget(), QAccessible::NameChanged);
       QAccessible::updateAccessibility(&event);
     }
-    if (m_bNoted && description != m_description) {
+    if (description != m_description) {
       QAccessibleEvent event(widget(), QAccessible::DescriptionChanged);
       QAccessible::updateAccessibility(&event);
     }
     m_name = name;
     m_description = description;
-    m_bNoted = true;
   }
 
  private:
@@ -71,7 +70,6 @@ class ViewAccessible : public QAccessibleWidget {
 
   QString m_name;
   QString m_description;
-  bool m_bNoted = false;
 };
 
 }  // namespace
