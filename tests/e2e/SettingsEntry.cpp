@@ -1,8 +1,6 @@
 // The settings entered by keyboard and by a screen reader, run, and recorded.
 #include "tests/e2e/SettingsEntry.h"
 
-#include <QDir>
-#include <QFile>
 #include <utility>
 
 #include "tests/e2e/ScreenReader.h"
@@ -21,14 +19,6 @@ QString ArtifactName(E2eDesktop desktop, EntryWay way) {
   return QStringLiteral("settings-by-%1-%2")
       .arg(way == EntryWay::Keyboard ? QStringLiteral("keyboard") : QStringLiteral("screen-reader"),
            desktop == E2eDesktop::X11 ? QStringLiteral("x11") : QStringLiteral("wayland"));
-}
-
-void SaveRecording(const std::vector<short>& recording, const QString& name) {
-  QDir().mkpath(QStringLiteral(KEST_ARTIFACT_DIR));
-  QFile file(QStringLiteral(KEST_ARTIFACT_DIR "/") + name + QStringLiteral(".s16"));
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(reinterpret_cast<const char*>(recording.data()),
-             static_cast<qint64>(recording.size() * sizeof(short)));
 }
 
 bool Enabled(ScreenReader& reader, const char* field, bool enabled) {
@@ -167,7 +157,7 @@ void EnterSettingsAndRecord(E2eDesktop desktop, EntryWay way, std::vector<short>
   ASSERT_TRUE(recorder.WaitForSound(2 * kRate, 20000)) << "no sound";
   recorder.Stop();
   *pRecording = recorder.Samples();
-  SaveRecording(*pRecording, ArtifactName(desktop, way));
+  E2eSession::SaveArtifact(ArtifactName(desktop, way), *pRecording);
 }
 
 void ExpectBothWaysToPlayTheSettings(E2eDesktop desktop) {
