@@ -111,7 +111,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
   int image = 0;
   for (UINT id : res->items) {
     if (id == ID_SEPARATOR) {
-      // A separator, and no pane of nothing, to a screen reader.
+      // A screen reader finds a separator here, not a pane with nothing in it.
       if (QWidget* gap = bar->widgetForAction(bar->addSeparator())) {
         QAccessible::registerAccessibleInterface(
             new QAccessibleWidget(gap, QAccessible::Separator));
