@@ -217,7 +217,8 @@ start_accessibility_bus() {
   export KEST_E2E_A11Y_BUS="$bus"
 }
 
-# The launcher ends the accessibility bus it started, and the registry ends with that bus.
+# The launcher ends the accessibility bus it started; the registry ends once the session bus has
+# gone.
 stop_accessibility_bus() {
   if [ -n "${KEST_A11Y_LAUNCHER_PID:-}" ]; then
     kill "$KEST_A11Y_LAUNCHER_PID" 2>/dev/null || true
