@@ -13,6 +13,7 @@ packages=(
   pulseaudio pulseaudio-utils
   pipewire pipewire-bin wireplumber libspa-0.2-modules dbus-daemon
   weston qt6-wayland
+  at-spi2-core python3-pyatspi
   dpkg-dev file desktop-file-utils appstream
   lintian man-db groff-base mandoc bash-completion
   python3 python3-dev pybind11-dev python3-numpy python3-scipy python3-pytest

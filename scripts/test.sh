@@ -4,7 +4,8 @@
 # per test and each program whole (shuffled, three times over); once with AddressSanitizer, its
 # leak checker and UndefinedBehaviorSanitizer; the playback tests also with ThreadSanitizer.
 # The end-to-end tests get their own X server (Xvfb) and sound server (PulseAudio with a null
-# sink), and a Wayland session (weston) of their own; the sound tests also a PipeWire server.
+# sink), a Wayland session (weston) and an accessibility bus of their own; the sound tests also
+# a PipeWire server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,7 +20,8 @@ bash scripts/build.sh build-core -DKEST_WERROR=ON -DKEST_CORE_ONLY=ON -DKEST_PYT
 source scripts/test-env.sh
 start_test_servers
 start_wayland_server
-trap 'stop_pipewire_server; stop_wayland_server; stop_test_servers' EXIT
+start_accessibility_bus
+trap 'stop_accessibility_bus; stop_pipewire_server; stop_wayland_server; stop_test_servers' EXIT
 
 export KEST_E2E_REQUIRED=1
 bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON -DKEST_PYTHON_REQUIRED=ON

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QThread>
@@ -261,6 +262,14 @@ QImage E2eSession::WaitForScreen(const std::function<bool(const QImage&)>& ready
 void E2eSession::SaveArtifact(const QString& name, const QImage& shot) {
   QDir().mkpath(QStringLiteral(KEST_ARTIFACT_DIR));
   shot.save(QStringLiteral(KEST_ARTIFACT_DIR "/") + name + QStringLiteral(".png"));
+}
+
+void E2eSession::SaveArtifact(const QString& name, const std::vector<short>& recording) {
+  QDir().mkpath(QStringLiteral(KEST_ARTIFACT_DIR));
+  QFile file(QStringLiteral(KEST_ARTIFACT_DIR "/") + name + QStringLiteral(".s16"));
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(reinterpret_cast<const char*>(recording.data()),
+             static_cast<qint64>(recording.size() * sizeof(short)));
 }
 
 bool E2eSession::FindCanvas(const QImage& shot, bool linearGrid, CanvasGeometry* geometry) {

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/framework/dialogs/DialogUnits.h"
 #include "tests/support/TestServers.h"
@@ -70,6 +71,7 @@ class E2eSession {
   int WaitForExit(int timeoutMs);
   bool Running() const;
   qint64 Pid() const;
+  E2eDesktop Desktop() const { return m_desktop; }
 
   // xdotool: key names as xdotool takes them ("alt+s", "Return", "ctrl+o"). Each returns once
   // the X server has the input; what the program makes of it, a test waits for.
@@ -98,6 +100,8 @@ class E2eSession {
   QImage WaitForScreen(const std::function<bool(const QImage&)>& ready = {}, int timeoutMs = 10000);
   // Keeps a screenshot under the artifacts directory as <name>.png.
   static void SaveArtifact(const QString& name, const QImage& shot);
+  // Keeps a recording there as <name>.s16 (16-bit mono samples), to listen to when a test fails.
+  static void SaveArtifact(const QString& name, const std::vector<short>& recording);
 
   // Finds the canvas by its blue grid: the response grid (lines from x 20 to 500) or the
   // linear grid (20 to 740). False if no grid is on the screen.
