@@ -11,16 +11,19 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QAction;
 class QKeyEvent;
+class QMenu;
 class QMenuBar;
 class QWidget;
 
 class MenuKeyboard : public QObject {
  public:
-  explicit MenuKeyboard(QMenuBar* pBar);
+  // onMenuModeEnd runs whenever the bar is left: the status bar goes back to its idle text.
+  MenuKeyboard(QMenuBar* pBar, std::function<void()> onMenuModeEnd);
   ~MenuKeyboard() override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,15 +40,21 @@ class MenuKeyboard : public QObject {
   static bool IsBarKey(const QKeyEvent* key);
   // Sends the bar or one of its menus a key press of our own.
   void Tell(QWidget* pTo, int key);
+  // Goes to the bar's items with this underlined letter; false if there are none.
+  bool GoToMnemonic(QChar letter);
   void Select(QAction* action);
+  // A menu dropped down from the keyboard has its first item highlighted, prompt and all.
+  void HighlightFirstItem(QMenu* pMenu);
   void Choose(QAction* action);
   void EndCycle();
   // Enters menu mode, or leaves it when it is on.
   void ToggleMenuMode();
+  void EndMenuMode();
   void LeaveMenuBar();
   bool MenuBarWindowIsActive() const;
 
   QMenuBar* m_pBar;
+  std::function<void()> m_onMenuModeEnd;
   QChar m_cycleLetter;
   std::vector<QPointer<QAction>> m_cycle;
   std::size_t m_cycleIndex = 0;
