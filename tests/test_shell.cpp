@@ -17,17 +17,20 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <set>
 
 #include "app/MainFrm.h"
+#include "platform/framework/dialogs/MessageBox.h"
 #include "platform/framework/docview/Document.h"
 #include "platform/framework/menus/Accelerators.h"
 #include "platform/framework/menus/MenuBar.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "view/KestView.h"
 
 namespace {
@@ -208,6 +211,29 @@ TEST_F(ShellTest, StatusBarShowsAHighlightedCommandsPrompt) {
   EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), "");
   emit file->aboutToHide();
   EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), "ﾚﾃﾞｨ");
+}
+
+// The program's own message boxes show its icon in their caption as Qt's boxes do, also when
+// no window of the program is active to own them (a file that cannot be opened at start-up).
+TEST_F(ShellTest, MessageBoxesShowTheProgramIconInTheirCaption) {
+  ASSERT_TRUE(StartApp());
+  const QImage program = MainFrame()->m_hWnd->windowIcon().pixmap(16, 16).toImage();
+  ASSERT_FALSE(program.isNull());
+  // The real boxes, not the test's hook.
+  AfxSetMessageBoxHook({});
+  for (QWidget* active : {MainFrame()->m_hWnd, static_cast<QWidget*>(nullptr)}) {
+    QApplication::setActiveWindow(active);
+    QImage shown;
+    WhenModalOpens([&shown](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      shown = box->windowIcon().pixmap(16, 16).toImage();
+      box->done(0);
+    });
+    AfxMessageBox("x", MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(shown, program) << (active != nullptr ? "owned" : "without an owner");
+  }
+  InstallUnexpectedMessageBoxHook();
 }
 
 TEST_F(ShellTest, ViewMenuTogglesTheBars) {

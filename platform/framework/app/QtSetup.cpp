@@ -2,7 +2,7 @@
 #include "platform/framework/app/QtSetup.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProxyStyle>
@@ -64,8 +64,8 @@ class FileDialogSupplement : public QTranslator {
 
 void AfxSetUpQt(QApplication& app) {
   QApplication::setStyle(new FrameworkStyle);
-  if (QFontDatabase::families().contains(QString::fromUtf8(kAfxInterfaceFont))) {
-    QFont font(QString::fromUtf8(kAfxInterfaceFont));
+  if (const QString family = AfxInterfaceFontFamily(); !family.isEmpty()) {
+    QFont font(family);
     font.setPointSize(9);
     QApplication::setFont(font);
   }
