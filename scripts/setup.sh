@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ pkg-config clang-format shellcheck
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libasound2-dev libasound2-plugins libx11-dev libpng-dev
+  libasound2-dev libasound2-plugins libx11-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev sox alsa-utils
   fonts-ipafont-gothic locales
   xvfb xdotool imagemagick poppler-utils

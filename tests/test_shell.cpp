@@ -1,17 +1,12 @@
-// The application shell: start-up, frames and titles, menus, toolbar, status bar, command
-// routing and keys, windows on one document.
+// The application shell: start-up, frames and titles, menus, toolbar, status bar, message
+// boxes, command routing and keys, windows on one document.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QDate>
-#include <QDir>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -107,7 +102,9 @@ TEST_F(ShellTest, MenusDrawEveryCharacterInTheInterfaceFont) {
   ASSERT_TRUE(StartApp());
   // The half-width katakana of the menus among them: no glyph comes from another font.
   const QFont font = MainFrame()->MenuBar()->Bar()->font();
-  EXPECT_EQ(QFontInfo(font).family().toStdString(), "IPAPGothic");
+  // By either of its names: Qt gives the Japanese one in a Japanese locale.
+  const std::string family = QFontInfo(font).family().toStdString();
+  EXPECT_TRUE(family == "IPAPGothic" || family == "IPA Pゴシック") << family;
   const QFontMetrics metrics(font);
   std::vector<QAction*> actions;
   for (QAction* a : MainFrame()->MenuBar()->Bar()->actions()) {
@@ -428,17 +425,4 @@ TEST_F(ShellTest, FloatingToolBarIsACaptionedToolWindowThatTakesNoFocus) {
   EXPECT_TRUE(bar->isVisible());
   EXPECT_TRUE(bar->isFloating());
   EXPECT_FALSE(bar->windowFlags() & Qt::FramelessWindowHint);
-}
-
-TEST(InterfaceLanguageTest, QtsOwnTextsAndDatesAreJapaneseWhateverTheLocale) {
-  // Qt's catalog: the buttons and labels of its dialogs.
-  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "キャンセル");
-  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "アドレス:");
-  // What the catalog lacks: the type of a folder in the file dialog.
-  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())).toStdString(), "フォルダ");
-  // Its dates.
-  EXPECT_EQ(QLocale().toString(QDate(2026, 12, 25), QLocale::ShortFormat).toStdString(),
-            "2026/12/25");
-  // The program's own numbers stay in the C form.
-  EXPECT_EQ(QString::number(1234.5).toStdString(), "1234.5");
 }

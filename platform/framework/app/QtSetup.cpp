@@ -69,8 +69,9 @@ void AfxSetUpQt(QApplication& app) {
     font.setPointSize(9);
     QApplication::setFont(font);
   }
-  // The framework's own dialogs (files, printing) speak the interface's language too, with
-  // its dates, whatever the user's locale. Numbers the program reads and writes do not go
+  // The framework's own dialogs (files, printing) speak the interface's language too, whatever
+  // the user's locale; the file dialog's sizes and dates, which Qt writes in the system's
+  // locale, are its own (FileDialog.h). Numbers the program reads and writes do not go
   // through QLocale.
   const QLocale japanese(QLocale::Japanese, QLocale::Japan);
   QLocale::setDefault(japanese);
