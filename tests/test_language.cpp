@@ -17,11 +17,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
+#include <functional>
 #include <map>
 #include <string>
-#include <vector>
-#include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/framework/resources/AfxRes.h"
 #include "tests/support/AppFixture.h"

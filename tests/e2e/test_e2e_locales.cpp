@@ -43,10 +43,10 @@ int TextWidth(const QImage& shot, const QRect& strip) {
 }
 
 struct Widths {
-  int menuBar = 0;     // from ﾌｧｲﾙ(F) to ﾍﾙﾌﾟ(H)
-  int idleText = 0;    // ﾚﾃﾞｨ
-  QSize messageBox;    // the program's box for a file that cannot be opened
-  QSize fileDialog;    // 開く at its default size
+  int menuBar = 0;   // from ﾌｧｲﾙ(F) to ﾍﾙﾌﾟ(H)
+  int idleText = 0;  // ﾚﾃﾞｨ
+  QSize messageBox;  // the program's box for a file that cannot be opened
+  QSize fileDialog;  // 開く at its default size
 };
 
 std::string Describe(const Widths& w) {
@@ -72,8 +72,8 @@ TEST(E2eLocales, InterfaceIsAsWideInEveryLocale) {
       app.SetEnvironment(QStringLiteral("LANG"), QString::fromUtf8(locale));
       ASSERT_TRUE(app.Start());
       CanvasGeometry canvas;
-      const QImage shot =
-          app.WaitForScreen([&](const QImage& s) { return E2eSession::FindCanvas(s, false, &canvas); });
+      const QImage shot = app.WaitForScreen(
+          [&](const QImage& s) { return E2eSession::FindCanvas(s, false, &canvas); });
       const QRect frame = app.WindowGeometry(app.MainWindow());
       w.menuBar = TextWidth(shot, QRect(frame.left(), frame.top() + 2, frame.width(), 14));
       w.idleText = TextWidth(shot, QRect(frame.left(), frame.bottom() - 18, frame.width() / 2, 16));
