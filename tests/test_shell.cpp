@@ -392,6 +392,60 @@ TEST_F(ShellTest, PromptFollowsThePointerOntoGreyedItemsAndGoesBackToIdle) {
   file->hide();
 }
 
+// The floating toolbar moved by its caption, as the window manager moves it, docks at the edge
+// of the client area that it reaches, and nowhere else; floating it cannot be stretched.
+TEST_F(ShellTest, FloatingToolBarDockedByItsCaptionAtTheEdgeItReaches) {
+  ASSERT_TRUE(StartApp());
+  auto* frame = qobject_cast<QMainWindow*>(MainFrame()->m_hWnd);
+  QToolBar* bar = MainFrame()->m_wndToolBar.ToolBar();
+  auto floatByGrip = [bar] {
+    // The grip is at the start of the bar: its left end, or its top docked at the side.
+    const QPoint handle = bar->orientation() == Qt::Horizontal ? QPoint(6, bar->height() / 2)
+                                                               : QPoint(bar->width() / 2, 6);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
+    for (int step = 1; step <= 10; ++step) {
+      QTest::mouseMove(bar, handle + QPoint(step * 30, step * 30));
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(QCursor::pos()));
+    ProcessEvents();
+  };
+  QWidget* client = frame->centralWidget();
+  const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+  struct Case {
+    const char* where;
+    QPoint to;  // the floating window's top left, on the screen
+    bool docks;
+    Qt::ToolBarArea side;
+  };
+  const Case cases[] = {
+      {"the middle", area.center(), false, Qt::TopToolBarArea},
+      {"the top edge", area.topLeft() + QPoint(200, 4), true, Qt::TopToolBarArea},
+      {"the bottom edge", area.bottomLeft() + QPoint(200, -4), true, Qt::BottomToolBarArea},
+      {"the left edge", area.topLeft() + QPoint(-20, 150), true, Qt::LeftToolBarArea},
+      {"the right edge", area.topRight() + QPoint(-4, 150), true, Qt::RightToolBarArea},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    if (!bar->isFloating()) floatByGrip();
+    ASSERT_TRUE(bar->isFloating());
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return !(bar->windowFlags() & Qt::FramelessWindowHint); }));
+    // Its buttons' size and no larger, nor smaller.
+    EXPECT_EQ(bar->minimumSize(), bar->size());
+    EXPECT_EQ(bar->maximumSize(), bar->size());
+    // Away from every edge first, then where the case puts it.
+    bar->move(area.center() - QPoint(bar->width(), bar->height()));
+    ProcessEvents();
+    ASSERT_TRUE(bar->isFloating());
+    bar->move(c.to);
+    ProcessEvents();
+    EXPECT_EQ(bar->isFloating(), !c.docks);
+    if (c.docks) {
+      EXPECT_EQ(frame->toolBarArea(bar), c.side);
+      EXPECT_EQ(bar->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+  }
+}
+
 TEST_F(ShellTest, FloatingToolBarIsACaptionedToolWindowThatTakesNoFocus) {
   ASSERT_TRUE(StartApp());
   QToolBar* bar = MainFrame()->m_wndToolBar.ToolBar();
