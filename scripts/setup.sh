@@ -10,7 +10,7 @@ packages=(
   libasound2-dev libasound2-plugins libx11-dev libfontconfig-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev sox alsa-utils
   fonts-ipafont-gothic locales
-  xvfb xdotool imagemagick poppler-utils
+  xvfb xdotool x11-utils openbox imagemagick poppler-utils
   pulseaudio pulseaudio-utils
   pipewire pipewire-bin wireplumber libspa-0.2-modules dbus-daemon
   weston qt6-wayland

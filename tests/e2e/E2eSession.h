@@ -55,6 +55,8 @@ class E2eSession {
   // A variable of the program's environment, set in place of the session's own (DISPLAY,
   // QT_QPA_PLATFORM, XDG_CONFIG_HOME) at the next start.
   void SetEnvironment(const QString& name, const QString& value) { m_environment[name] = value; }
+  // The X server that the program and the tools use in place of the test X server (X11 only).
+  void SetDisplay(const QString& display) { m_display = display; }
   // Starts the program with these arguments, waits for its main window and gives it the
   // keyboard (there is no window manager to do that). On Wayland, where the program's windows
   // are the compositor's and no X window, it waits for the first paint of the response grid
@@ -116,6 +118,7 @@ class E2eSession {
   E2eDesktop m_desktop;
   QTemporaryDir m_config;
   QMap<QString, QString> m_environment;
+  QString m_display;
   std::unique_ptr<QProcess> m_process;
   QString m_mainWindow;
 };
