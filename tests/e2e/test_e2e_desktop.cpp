@@ -57,8 +57,8 @@ TEST(E2eDesktop, FirstWindowShowsTheWholeGridOnWideScreens) {
 
 namespace {
 
-// The top left of a window's client area on the screen, as xwininfo gives it.
-QPoint ClientOrigin(const QString& display, const QString& window) {
+// A window's client area on the screen, as xwininfo gives it.
+QRect ClientRect(const QString& display, const QString& window) {
   QProcess p;
   p.start(QStringLiteral("xwininfo"),
           {QStringLiteral("-display"), display, QStringLiteral("-id"), window});
@@ -67,15 +67,16 @@ QPoint ClientOrigin(const QString& display, const QString& window) {
     p.waitForFinished();
     return {};
   }
-  QPoint origin;
+  QRect rect;
   for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
     const QString text = line.trimmed();
-    if (text.startsWith(QLatin1String("Absolute upper-left X:")))
-      origin.setX(text.section(':', 1).toInt());
-    if (text.startsWith(QLatin1String("Absolute upper-left Y:")))
-      origin.setY(text.section(':', 1).toInt());
+    const int value = text.section(':', 1).toInt();
+    if (text.startsWith(QLatin1String("Absolute upper-left X:"))) rect.moveLeft(value);
+    if (text.startsWith(QLatin1String("Absolute upper-left Y:"))) rect.moveTop(value);
+    if (text.startsWith(QLatin1String("Width:"))) rect.setWidth(value);
+    if (text.startsWith(QLatin1String("Height:"))) rect.setHeight(value);
   }
-  return origin;
+  return rect;
 }
 
 // The program's own windows that show, not the window manager's frames around them.
@@ -138,10 +139,11 @@ TEST(E2eDesktop, FloatingToolBarDraggedByItsCaptionToTheTopDocksThere) {
   CanvasGeometry canvas;
   const QImage start =
       app.WaitForScreen([&](const QImage& s) { return E2eSession::FindCanvas(s, false, &canvas); });
-  const QPoint client = ClientOrigin(desktop.Display(), app.MainWindow());
-  // The client area begins below the toolbar, where the grey begins at the right.
+  const QRect client = ClientRect(desktop.Display(), app.MainWindow());
+  // The client area begins below the toolbar, where the grey begins at its right edge, right of
+  // the document window.
   auto clientTop = [&client](const QImage& shot) {
-    const int x = client.x() + 790;
+    const int x = client.right() - 4;
     for (int y = client.y(); y < client.y() + 200; ++y) {
       if (IsClientAreaGrey(shot.pixel(x, y))) return y;
     }
@@ -154,7 +156,7 @@ TEST(E2eDesktop, FloatingToolBarDraggedByItsCaptionToTheTopDocksThere) {
   const QStringList before = ProgramWindows(desktop.Display(), app.Pid());
 
   // By the grip at its left end, into the middle of the window.
-  Drag(desktop.Display(), QPoint(client.x() + 6, top - 15), client + QPoint(300, 300));
+  Drag(desktop.Display(), QPoint(client.x() + 6, top - 15), client.topLeft() + QPoint(300, 300));
   const QImage afloat = app.WaitForScreen([&](const QImage& s) { return clientTop(s) < top; });
   E2eSession::SaveArtifact(QStringLiteral("desktop-toolbar-floating"), afloat);
   ASSERT_LT(clientTop(afloat), top) << "the client area did not take the toolbar's place";
@@ -166,7 +168,7 @@ TEST(E2eDesktop, FloatingToolBarDraggedByItsCaptionToTheTopDocksThere) {
   ASSERT_FALSE(floating.isEmpty()) << "the toolbar did not float";
 
   // By its caption, which the window manager draws above the window, to the client area's top.
-  const QPoint bar = ClientOrigin(desktop.Display(), floating);
+  const QPoint bar = ClientRect(desktop.Display(), floating).topLeft();
   Drag(desktop.Display(), bar + QPoint(60, -8), QPoint(bar.x() + 60, clientTop(afloat) + 4));
   const QImage after = app.WaitForScreen([&](const QImage& s) { return s.copy(barRow) == docked; });
   E2eSession::SaveArtifact(QStringLiteral("desktop-toolbar-docked-by-caption"), after);
