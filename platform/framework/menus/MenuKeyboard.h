@@ -2,9 +2,10 @@
 // letter opens that menu or runs that command at once; where several items share the letter,
 // it goes to the first, each further press of the letter moves to the next, and Enter chooses.
 // F10, or Alt pressed and released alone, enters menu mode: the first menu highlighted,
-// nothing dropped down; Down or Enter drops the highlighted menu (or runs the command), Left
-// and Right move along the bar, Escape in a dropped menu closes it and leaves its title
-// highlighted, Escape on the bar, F10 or Alt again leave menu mode. Qt's own mnemonic
+// nothing dropped down; Down or Enter drops the highlighted menu (or runs the command), a
+// letter alone does what Alt and the letter do, Left and Right move along the bar, Escape in a
+// dropped menu closes it and leaves its title highlighted, Escape on the bar, F10 or Alt again
+// leave menu mode. A menu dropped down from the keyboard highlights its first item. Qt's own mnemonic
 // shortcuts, which would run the second of two items sharing a letter, are held back while
 // this decides.
 #pragma once
