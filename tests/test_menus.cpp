@@ -45,6 +45,33 @@ bool Lists(const std::vector<std::string>& items, const std::string& text) {
 
 using RecentFilesMenuTest = AppFixture;
 
+// Alt pressed and released with no key between, as the X server sends them: the modifier's own
+// state is before the event.
+void AltAlone(QWidget* to) {
+  QTest::simulateEvent(to, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+  QTest::simulateEvent(to, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+}
+
+// A key where the keyboard's go: to the open menu, else to the focus; Key_Alt is Alt alone.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* popup = QApplication::activePopupWidget();
+  QWidget* to = popup != nullptr ? popup : QApplication::focusWidget();
+  if (key == Qt::Key_Alt) {
+    AltAlone(to);
+  } else {
+    QTest::keyClick(to, static_cast<Qt::Key>(key), modifiers);
+  }
+}
+
+// Alt alone enters menu mode at ﾌｧｲﾙ; Escape leaves it again.
+void ExpectAltAloneToEnterAtTheFirstMenu(QMenuBar* bar) {
+  AltAlone(QApplication::focusWidget());
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
+  QTest::keyClick(bar, Qt::Key_Escape);
+  ProcessEvents();
+}
+
 }  // namespace
 
 using MenuKeysTest = AppFixture;
@@ -89,13 +116,7 @@ TEST_F(MenuKeysTest, ReleasingAltAfterAKeyWithAltOpensNoMenu) {
     EXPECT_EQ(Children().size(), 1u) << key;
   }
   // Alt alone still enters the menu bar at its first menu.
-  QWidget* focus = QApplication::focusWidget();
-  QTest::simulateEvent(focus, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
-  QTest::simulateEvent(focus, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
-  ASSERT_NE(bar->activeAction(), nullptr);
-  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
-  QTest::keyClick(bar, Qt::Key_Escape);
-  ProcessEvents();
+  ExpectAltAloneToEnterAtTheFirstMenu(bar);
 }
 
 TEST_F(MenuKeysTest, MenuModeHighlightsATitleUntilDownOrEnterDropsItsMenu) {
@@ -108,16 +129,6 @@ TEST_F(MenuKeysTest, MenuModeHighlightsATitleUntilDownOrEnterDropsItsMenu) {
   // Keys go where the keyboard's go: to the open menu, else to the focus; each is handled as
   // it arrives, with no events in between, as the offscreen platform gives the activation to
   // every menu that drops down, which a desktop does not.
-  auto press = [](int key) {
-    QWidget* popup = QApplication::activePopupWidget();
-    QWidget* to = popup != nullptr ? popup : QApplication::focusWidget();
-    if (key == Qt::Key_Alt) {
-      QTest::simulateEvent(to, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
-      QTest::simulateEvent(to, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
-    } else {
-      QTest::keyClick(to, static_cast<Qt::Key>(key));
-    }
-  };
   auto state = [bar] {
     QAction* item = bar->activeAction();
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -139,13 +150,13 @@ TEST_F(MenuKeysTest, MenuModeHighlightsATitleUntilDownOrEnterDropsItsMenu) {
       {Qt::Key_F10, "ﾌｧｲﾙ(&F) / -"},         {Qt::Key_F10, "- / -"},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
-    press(steps[i].key);
+    Press(steps[i].key);
     EXPECT_EQ(state(), steps[i].after)
         << i << ": " << QKeySequence(steps[i].key).toString().toStdString();
   }
   // Out of menu mode the keys are the view's again.
   EXPECT_EQ(QApplication::focusWidget(), view);
-  press(Qt::Key_Right);
+  Press(Qt::Key_Right);
   EXPECT_EQ(state(), "- / -");
 }
 
@@ -191,11 +202,7 @@ TEST_F(MenuKeysTest, AltReleasedAloneEntersMenuModeAtTheFirstMenu) {
   CKestView* view = ActiveView();
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
-  auto altAlone = [focus] {
-    // As the X server sends them: the modifier's own state is before the event.
-    QTest::simulateEvent(focus, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
-    QTest::simulateEvent(focus, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
-  };
+  auto altAlone = [focus] { AltAlone(focus); };
   auto key = [](Qt::Key k) {
     QWidget* popup = QApplication::activePopupWidget();
     QTest::keyClick(popup != nullptr ? popup : QApplication::focusWidget(), k);
@@ -267,12 +274,7 @@ TEST_F(MenuKeysTest, AltReleasedWithShiftHeldLeavesTheMenuBarAlone) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "sequence " << i;
     EXPECT_EQ(QApplication::focusWidget(), focus) << "sequence " << i;
   }
-  QTest::simulateEvent(focus, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
-  QTest::simulateEvent(focus, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
-  ASSERT_NE(bar->activeAction(), nullptr);
-  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
-  QTest::keyClick(bar, Qt::Key_Escape);
-  ProcessEvents();
+  ExpectAltAloneToEnterAtTheFirstMenu(bar);
 }
 
 // Shift+F10 asks the focus for its context menu, which the view has not: no menu mode, and
@@ -341,14 +343,7 @@ TEST_F(MenuKeysTest, LettersInMenuModeDropTheirMenuWithItsFirstItemHighlighted) 
   // platform activates each menu's window).
   auto press = [window](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QApplication::setActiveWindow(window);
-    QWidget* popup = QApplication::activePopupWidget();
-    QWidget* to = popup != nullptr ? popup : QApplication::focusWidget();
-    if (key == Qt::Key_Alt) {
-      QTest::simulateEvent(to, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
-      QTest::simulateEvent(to, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
-    } else {
-      QTest::keyClick(to, static_cast<Qt::Key>(key), modifiers);
-    }
+    Press(key, modifiers);
   };
   // The highlighted title / the dropped menu / its highlighted item / the status bar's text.
   auto state = [this, bar] {

@@ -5,9 +5,9 @@
 // nothing dropped down; Down or Enter drops the highlighted menu (or runs the command), a
 // letter alone does what Alt and the letter do, Left and Right move along the bar, Escape in a
 // dropped menu closes it and leaves its title highlighted, Escape on the bar, F10 or Alt again
-// leave menu mode. A menu dropped down from the keyboard highlights its first item. Qt's own mnemonic
-// shortcuts, which would run the second of two items sharing a letter, are held back while
-// this decides.
+// leave menu mode. A menu dropped down from the keyboard highlights its first item. Qt's own
+// mnemonic shortcuts, which would run the second of two items sharing a letter, are held back
+// while this decides.
 #pragma once
 
 #include <QObject>
