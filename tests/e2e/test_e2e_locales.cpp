@@ -78,19 +78,28 @@ TEST(E2eLocales, InterfaceIsAsWideInEveryLocale) {
       w.menuBar = TextWidth(shot, QRect(frame.left(), frame.top() + 2, frame.width(), 14));
       w.idleText = TextWidth(shot, QRect(frame.left(), frame.bottom() - 18, frame.width() / 2, 16));
       E2eSession::SaveArtifact(QStringLiteral("locales-%1").arg(QString::fromUtf8(locale)), shot);
-      // The file dialog is the window that ﾌｧｲﾙ → 開く adds.
+      // The file dialog is the largest window that ﾌｧｲﾙ → 開く adds, once it has come up whole.
       const QStringList before = app.VisibleWindows();
       app.Key(QStringLiteral("ctrl+o"));
-      QString dialog;
-      ASSERT_TRUE(E2eSession::WaitUntil([&] {
+      auto dialog = [&] {
+        QString largest;
+        int area = 0;
         for (const QString& id : app.VisibleWindows()) {
-          if (!before.contains(id)) dialog = id;
+          const QSize size = app.WindowGeometry(id).size();
+          if (!before.contains(id) && size.width() * size.height() > area) {
+            largest = id;
+            area = size.width() * size.height();
+          }
         }
-        return !dialog.isEmpty();
-      }));
-      w.fileDialog = app.WindowGeometry(dialog).size();
+        return largest;
+      };
+      ASSERT_TRUE(E2eSession::WaitUntil([&] { return !dialog().isEmpty(); }));
+      app.WaitForScreen();
+      const QString id = dialog();
+      w.fileDialog = app.WindowGeometry(id).size();
+      app.Focus(id);
       app.Key(QStringLiteral("Escape"));
-      ASSERT_TRUE(E2eSession::WaitUntil([&] { return !app.VisibleWindows().contains(dialog); }));
+      ASSERT_TRUE(E2eSession::WaitUntil([&] { return !app.VisibleWindows().contains(id); }));
     }
     {
       E2eSession app;
