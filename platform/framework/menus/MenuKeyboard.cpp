@@ -156,8 +156,9 @@ bool MenuKeyboard::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Show) {
           m_menuMode = true;
         } else {
+          // The menu itself brought the idle text back as it closed, before a command it ran.
           QTimer::singleShot(0, this, [this] {
-            if (m_pBar->activeAction() == nullptr) EndMenuMode();
+            if (m_pBar->activeAction() == nullptr) m_menuMode = false;
           });
         }
       }
@@ -167,7 +168,7 @@ bool MenuKeyboard::eventFilter(QObject* watched, QEvent* event) {
       // A click elsewhere than on the bar and its menus leaves the bar.
       if (watched != m_pBar && qobject_cast<QMenu*>(watched) == nullptr) {
         if (HighlightedBarItem() != nullptr) LeaveMenuBar();
-        if (m_menuMode) EndMenuMode();
+        m_menuMode = false;
       }
       EndCycle();
       return false;
