@@ -89,7 +89,12 @@ bool E2eSession::Launch(const QString& program, const QStringList& args) {
   for (auto v = m_environment.cbegin(); v != m_environment.cend(); ++v)
     env.insert(v.key(), v.value());
   m_process->setProcessEnvironment(env);
-  m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+  if (m_errorFile.isEmpty()) {
+    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+  } else {
+    m_process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    m_process->setStandardErrorFile(m_errorFile);
+  }
   if (m_desktop == E2eDesktop::Wayland) {
     // The compositor's window on its X server takes the keys; the pointer waits in a corner,
     // out of the screenshots' way.

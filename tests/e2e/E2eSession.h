@@ -57,6 +57,8 @@ class E2eSession {
   void SetEnvironment(const QString& name, const QString& value) { m_environment[name] = value; }
   // The X server that the program and the tools use in place of the test X server (X11 only).
   void SetDisplay(const QString& display) { m_display = display; }
+  // The program's standard error goes to this file from the next start, and not to the test's.
+  void SetErrorFile(const QString& path) { m_errorFile = path; }
   // Starts the program with these arguments, waits for its main window and gives it the
   // keyboard (there is no window manager to do that). On Wayland, where the program's windows
   // are the compositor's and no X window, it waits for the first paint of the response grid
@@ -119,6 +121,7 @@ class E2eSession {
   QTemporaryDir m_config;
   QMap<QString, QString> m_environment;
   QString m_display;
+  QString m_errorFile;
   std::unique_ptr<QProcess> m_process;
   QString m_mainWindow;
 };
