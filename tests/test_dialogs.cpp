@@ -122,7 +122,9 @@ TEST_F(DialogTest, SettingsDialogStandsAsItsTemplateInTheDialogFont) {
   WhenDialogOpens([&](DialogDriver& d) {
     QDialog* w = d.Widget();
     EXPECT_EQ(w->windowTitle().toStdString(), "設定");
-    EXPECT_EQ(QFontInfo(w->font()).family().toStdString(), "IPAPGothic");
+    // By either of its names: Qt gives the Japanese one in a Japanese locale.
+    const std::string family = QFontInfo(w->font()).family().toStdString();
+    EXPECT_TRUE(family == "IPAPGothic" || family == "IPA Pゴシック") << family;
     EXPECT_EQ(QFontInfo(w->font()).pointSize(), 9);
     // IPA P Gothic at 9 points and 96 dots per inch: 7 pixels across, 13 down. The dialog,
     // with a title bar of up to 37 pixels, stays within the 620 that a 768-pixel laptop

@@ -57,6 +57,7 @@ E2eSession::E2eSession(E2eDesktop desktop) : m_desktop(desktop) {}
 E2eSession::~E2eSession() { Stop(1000); }
 
 QString E2eSession::Display() const {
+  if (!m_display.isEmpty() && m_desktop == E2eDesktop::X11) return m_display;
   return qEnvironmentVariable(m_desktop == E2eDesktop::Wayland ? "KEST_E2E_WAYLAND_XDISPLAY"
                                                                : "KEST_E2E_DISPLAY");
 }

@@ -56,6 +56,8 @@ class E2eSession {
   // A variable of the program's environment, set in place of the session's own (DISPLAY,
   // QT_QPA_PLATFORM, XDG_CONFIG_HOME) at the next start.
   void SetEnvironment(const QString& name, const QString& value) { m_environment[name] = value; }
+  // The X server that the program and the tools use in place of the test X server (X11 only).
+  void SetDisplay(const QString& display) { m_display = display; }
   // The program's standard error goes to this file from the next start, and not to the test's.
   void SetErrorFile(const QString& path) { m_errorFile = path; }
   // Starts the program with these arguments, waits for its main window and gives it the
@@ -122,6 +124,7 @@ class E2eSession {
   E2eDesktop m_desktop;
   QTemporaryDir m_config;
   QMap<QString, QString> m_environment;
+  QString m_display;
   QString m_errorFile;
   std::unique_ptr<QProcess> m_process;
   QString m_mainWindow;

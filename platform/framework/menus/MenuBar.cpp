@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "platform/framework/app/WinApp.h"
 #include "platform/framework/files/FileNames.h"
@@ -45,7 +46,10 @@ QString MenuEscaped(const QString& text) {
 
 FrameMenuBar::FrameMenuBar(CMDIFrameWnd* pFrame, QMenuBar* pBar)
     : QObject(pBar), m_pFrame(pFrame), m_pBar(pBar) {
-  new MenuKeyboard(pBar);
+  // The keyboard lives with the bar, which may outlast this object and its frame.
+  new MenuKeyboard(pBar, [this, alive = QPointer<QObject>(this)] {
+    if (alive != nullptr) m_pFrame->SetMessageText(0u);
+  });
   connect(m_pBar, &QMenuBar::hovered, this, [this](QAction* a) { ShowPrompt(a); });
 }
 
