@@ -35,6 +35,9 @@ start_pipewire_server build-ci/pipewire-packages
   --repeat until-pass:3 --timeout 600)
 bash scripts/test-whole.sh build-ci
 
+# The Python module as a wheel built without a package index, tested from a fresh venv.
+bash scripts/test-wheel.sh build-ci
+
 bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
   -DKEST_SANITIZE=address,undefined,float-cast-overflow
 # A leak of ours fails its test; tests/lsan.supp names what is not ours.
