@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Test servers for the end-to-end tests, sourced by test.sh: an X server on a display it picks and
-# a PulseAudio daemon with a null sink whose monitor the sound tests record. Each gets its own
-# runtime directory, so nothing of the user's session is touched.
+# a PulseAudio daemon with a null sink whose monitor the sound tests record, and an accessibility
+# bus for a screen reader's tests. Each gets its own runtime directory, so nothing of the user's
+# session is touched.
 
 # start_xvfb DIR WHAT PIDVAR: an Xvfb whose process id goes into the variable PIDVAR and whose
 # display number, once it accepts clients, into XVFB_DISPLAY_NUMBER; its log is DIR/xvfb.log.
@@ -176,4 +177,52 @@ EOC
 stop_wayland_server() {
   if [ -n "${KEST_WESTON_PID:-}" ]; then kill "$KEST_WESTON_PID" 2>/dev/null || true; fi
   if [ -n "${KEST_WAYLAND_XVFB_PID:-}" ]; then kill "$KEST_WAYLAND_XVFB_PID" 2>/dev/null || true; fi
+}
+
+# The accessibility bus of the tests that drive the program as a screen reader does: a session
+# bus of its own (dbus-daemon) on which at-spi2-core's launcher starts the accessibility bus,
+# and on that the registry. KEST_E2E_A11Y_BUS is the session bus, which a test gives the program
+# and its screen reader. The launcher runs without a display, so that it marks no X server's
+# root window as its own, and with a home and runtime directory of its own.
+start_accessibility_bus() {
+  local rt="$KEST_TEST_RUNTIME/a11y"
+  mkdir -p "$rt/home"
+  chmod 700 "$rt"
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$rt/session" \
+    --print-address=3 3>"$rt/address" >"$rt/dbus.log" 2>&1 &
+  KEST_A11Y_DBUS_PID=$!
+  for _ in $(seq 100); do [ -s "$rt/address" ] && break; sleep 0.1; done
+  local bus
+  bus=$(head -1 "$rt/address")
+  if [ -z "$bus" ]; then
+    echo "test-env.sh: the accessibility tests' session bus (dbus-daemon) did not come up:" >&2
+    cat "$rt/dbus.log" >&2
+    return 1
+  fi
+  env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS="$bus" XDG_RUNTIME_DIR="$rt" \
+    HOME="$rt/home" GSETTINGS_BACKEND=memory \
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$rt/launcher.log" 2>&1 &
+  KEST_A11Y_LAUNCHER_PID=$!
+  for _ in $(seq 100); do
+    DBUS_SESSION_BUS_ADDRESS="$bus" timeout 5 dbus-send --session --print-reply \
+      --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if ! DBUS_SESSION_BUS_ADDRESS="$bus" timeout 5 dbus-send --session --print-reply \
+    --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+    echo "test-env.sh: the accessibility bus (at-spi-bus-launcher) did not come up:" >&2
+    cat "$rt/launcher.log" >&2
+    return 1
+  fi
+  export KEST_E2E_A11Y_BUS="$bus"
+}
+
+# The launcher ends the accessibility bus it started; the registry ends once the session bus has
+# gone.
+stop_accessibility_bus() {
+  if [ -n "${KEST_A11Y_LAUNCHER_PID:-}" ]; then
+    kill "$KEST_A11Y_LAUNCHER_PID" 2>/dev/null || true
+    wait "$KEST_A11Y_LAUNCHER_PID" 2>/dev/null || true
+  fi
+  if [ -n "${KEST_A11Y_DBUS_PID:-}" ]; then kill "$KEST_A11Y_DBUS_PID" 2>/dev/null || true; fi
 }

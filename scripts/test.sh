@@ -4,7 +4,8 @@
 # per test and each program whole (shuffled, three times over); once with AddressSanitizer, its
 # leak checker and UndefinedBehaviorSanitizer; the playback tests also with ThreadSanitizer.
 # The end-to-end tests get their own X server (Xvfb) and sound server (PulseAudio with a null
-# sink), and a Wayland session (weston) of their own; the sound tests also a PipeWire server.
+# sink), a Wayland session (weston) and an accessibility bus of their own; the sound tests also
+# a PipeWire server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,21 +20,28 @@ bash scripts/build.sh build-core -DKEST_WERROR=ON -DKEST_CORE_ONLY=ON -DKEST_PYT
 source scripts/test-env.sh
 start_test_servers
 start_wayland_server
-trap 'stop_pipewire_server; stop_wayland_server; stop_test_servers' EXIT
+start_accessibility_bus
+trap 'stop_accessibility_bus; stop_pipewire_server; stop_wayland_server; stop_test_servers' EXIT
 
 export KEST_E2E_REQUIRED=1
-# With the page (label web: its module against kest-render, and the page in headless Chromium).
+# With the page (the web tests below).
 bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON -DKEST_PYTHON_REQUIRED=ON \
   -DKEST_WEB=ON
 # The sound tests also through ALSA's two ways to PipeWire (labelled sound-pipewire*).
 start_pipewire_server build-ci/pipewire-packages
-(cd build-ci && ctest --no-tests=error --output-on-failure -j"$(nproc)" -LE sound-pipewire \
+(cd build-ci && ctest --no-tests=error --output-on-failure -j"$(nproc)" -LE 'sound-pipewire|web' \
   --timeout 600)
+# The page (label web): glibc's functions against libm, the module against kest-render, the page
+# in headless Chromium.
+(cd build-ci && ctest --no-tests=error --output-on-failure -L web --timeout 900)
 # The PipeWire server's recordings break off now and then once a whole run has loaded the
 # machine, and then pass alone: a test of those routes fails when it fails three times running.
 (cd build-ci && ctest --no-tests=error --output-on-failure -L sound-pipewire \
   --repeat until-pass:3 --timeout 600)
 bash scripts/test-whole.sh build-ci
+
+# The Python module as a wheel built without a package index, tested from a fresh venv.
+bash scripts/test-wheel.sh build-ci
 
 bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
   -DKEST_SANITIZE=address,undefined,float-cast-overflow

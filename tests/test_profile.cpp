@@ -23,7 +23,7 @@
 #include "platform/framework/files/RecentFileList.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
-#include "tests/support/FailNthOpen.h"
+#include "tests/support/FaultShim.h"
 
 namespace {
 
@@ -197,7 +197,9 @@ TEST_F(ProfileTest, AReadThatFailsLeavesTheProfileAloneForTheRest) {
     SCOPED_TRACE(c.what);
     WriteIni(Listing(old));
     testing::internal::CaptureStderr();
-    FailNthOpen(IniPath(), c.nthOpen, EIO);
+    const std::string ini = IniPath();
+    const FaultShimArming failing{ini.c_str(), "open", c.nthOpen, EIO, false, 0, nullptr};
+    FaultShimArm(&failing);
     ASSERT_TRUE(StartApp());
     EXPECT_EQ(Recent(), c.atStart);
     const std::string a = Document("a.kst");
@@ -205,7 +207,8 @@ TEST_F(ProfileTest, AReadThatFailsLeavesTheProfileAloneForTheRest) {
     Open(Document("b.kst"));
     EXPECT_EQ(Recent().front(), Document("b.kst")) << "the list goes on in the menu";
     StopApp();
-    StopFailingOpens();
+    const FaultShimArming off{};
+    FaultShimArm(&off);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadIni(), Listing(old));
     EXPECT_EQ(err, IniPath() +

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/framework/app/DisplayLoss.h"
+#include "platform/framework/app/FileDialog.h"
 #include "platform/framework/app/QtSetup.h"
 #include "platform/framework/docview/DocTemplate.h"
 #include "platform/framework/docview/Document.h"
@@ -164,6 +165,7 @@ BOOL CWinApp::DoPromptFileName(std::string& fileName, int titleId, BOOL bOpen, C
   const QString filter = QString::fromStdString(FormatFrameworkString(kIdsAllFilter));
   QFileDialog dialog(parent, title, QString(), filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  AfxShowFilesInInterfaceLocale(dialog);
   if (bOpen) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/base/IniLines.h"
+#include "platform/base/QuotedName.h"
 #include "platform/framework/files/File.h"
 #include "platform/framework/resources/SystemErrorText.h"
 
@@ -165,16 +166,17 @@ class RewriteLock {
   explicit RewriteLock(const std::string& profilePath) : m_path(profilePath + ".lock") {
     m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0) {
-      m_why = "its lock " + m_path + " could not be opened (" + AfxSystemErrorText(errno) + ")";
+      m_why = "its lock " + QuotedName(m_path) + " could not be opened (" +
+              AfxSystemErrorText(errno) + ")";
       return;
     }
     const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
     while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
       if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
-        m_why =
-            errno == EWOULDBLOCK
-                ? "another instance has held its lock " + m_path + " for too long"
-                : "its lock " + m_path + " could not be taken (" + AfxSystemErrorText(errno) + ")";
+        m_why = errno == EWOULDBLOCK
+                    ? "another instance has held its lock " + QuotedName(m_path) + " for too long"
+                    : "its lock " + QuotedName(m_path) + " could not be taken (" +
+                          AfxSystemErrorText(errno) + ")";
         return;
       }
       std::this_thread::sleep_for(kLockPoll);

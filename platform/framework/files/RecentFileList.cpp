@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/QuotedName.h"
 #include "platform/framework/files/Profile.h"
 
 namespace {
@@ -34,8 +35,8 @@ std::vector<std::string> Listed(const std::vector<std::string>& files, std::size
 // The user learns why the list is not kept; the profile stays as it was.
 void Report(const CProfile& profile, const std::string& why) {
   if (why.empty()) return;
-  std::fprintf(stderr, "%s: %s; the recent-file list is not kept\n", profile.Name().c_str(),
-               why.c_str());
+  std::fprintf(stderr, "%s: %s; the recent-file list is not kept\n",
+               QuotedName(profile.Name()).c_str(), why.c_str());
 }
 
 }  // namespace
