@@ -58,12 +58,17 @@ check('the sound played is kest-render\'s, and 停止 ends it', async ({ browser
   const recorded = await d.tapped();
   const reference = renderReference(kestRender, dir, kVowelFile, 40);
   const found = findStream(recorded, reference.samples);
+  if (after.underruns !== 0) throw new Error(`${after.underruns} underruns`);
   if (!found) throw new Error('kest-render\'s sound is not in what was played');
   const tail = recorded.slice(found.start + found.length);
-  if (tail.some((v) => v !== 0)) throw new Error(`after ${found.length} samples the sound is not kest-render's`);
+  if (tail.some((v) => v !== 0)) {
+    const at = found.start + found.length;
+    throw new Error(`after ${found.length} samples the sound is not kest-render's: ` +
+      `${Array.from(recorded.slice(at, at + 8))} instead of ` +
+      `${Array.from(reference.samples.slice(found.length, found.length + 8))}`);
+  }
   if (found.length < 8000) throw new Error(`only ${found.length} samples played`);
   if (after.blocksPlayed !== blocksPlayed) throw new Error('blocks played after 停止');
-  if (after.underruns !== 0) throw new Error(`${after.underruns} underruns`);
   return `${found.length} samples, ${blocksPlayed} blocks`;
 });
 
