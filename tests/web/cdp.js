@@ -10,7 +10,10 @@ const { startLimited, withTimeout } = require('./limits');
 
 const kFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--remote-debugging-pipe', '--autoplay-policy=no-user-gesture-required'];
+  '--remote-debugging-pipe', '--autoplay-policy=no-user-gesture-required',
+  // The sound goes to no device, at the device's pace: the same on every machine, whatever sound
+  // server the environment names.
+  '--disable-audio-output'];
 
 class Browser {
   // options.extraFlags: more command-line flags; options.timeoutMs: the browser's deadline.
