@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/base/AtomicFile.h"
+#include "tests/support/TestBounds.h"
 
 namespace fs = std::filesystem;
 
@@ -62,12 +63,13 @@ class AtomicFileTest : public ::testing::TestWithParam<bool> {
   }
   // Runs body in a child process; its exit status, or 128 + the signal that ended it.
   static int InChild(const std::function<int()>& body) {
-    const pid_t pid = fork();
+    const pid_t pid = test_bounds::ForkBounded(kChildSeconds);
     if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = test_bounds::WaitForChild(pid, kChildSeconds * 1000);
+    if (status < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  static constexpr int kChildSeconds = 30;
 
   std::string m_dir;
 };
@@ -301,7 +303,8 @@ TEST_P(AtomicFileTest, AWriterEndedMidWriteLeavesNoFileBehind) {
     Put(In("target"), "old");
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    const pid_t pid = fork();
+    // A writer that the signal does not end stops at its deadline or its file-size limit.
+    const pid_t pid = test_bounds::ForkBounded(kChildSeconds, 64 << 20);
     if (pid == 0) {
       AtomicFile file;
       if (file.Open(In("target"), Anonymous()) != 0) _exit(1);
@@ -315,8 +318,8 @@ TEST_P(AtomicFileTest, AWriterEndedMidWriteLeavesNoFileBehind) {
     ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child started writing";
     close(ready[0]);
     kill(pid, c.signal);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = test_bounds::WaitForChild(pid, 10000);
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), c.signal);
     EXPECT_EQ(Read(In("target")), "old");

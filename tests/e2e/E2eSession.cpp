@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/framework/resources/Resources.h"
+#include "tests/support/TestBounds.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ bool E2eSession::Launch(const QString& program, const QStringList& args) {
     env.insert(v.key(), v.value());
   m_process->setProcessEnvironment(env);
   m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+  // No longer than an end-to-end test may take (tests/CMakeLists.txt).
+  test_bounds::BoundChildOf(*m_process, 300);
   if (m_desktop == E2eDesktop::Wayland) {
     // The compositor's window on its X server takes the keys; the pointer waits in a corner,
     // out of the screenshots' way.

@@ -7,11 +7,14 @@
 #include <QProcess>
 #include <charconv>
 
+#include "tests/support/TestBounds.h"
+
 RenderRun RunKestRender(const QStringList& args, const QByteArray& input,
                         const QProcessEnvironment& env, const QString& workingDirectory) {
   QProcess process;
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(workingDirectory);
+  test_bounds::BoundChildOf(process, 120);
   process.start(QStringLiteral(KEST_RENDER_BINARY), args);
   RenderRun run;
   if (!process.waitForStarted(10000)) return run;
