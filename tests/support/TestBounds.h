@@ -8,8 +8,8 @@
 
 namespace test_bounds {
 
-// No test writes a file anywhere near this; a runaway writer stops here (SIGXFSZ).
-inline constexpr long long kMaxFileBytes = 1LL << 30;
+// The largest file a test makes is a sparse one of 3 GiB; a runaway writer stops here (SIGXFSZ).
+inline constexpr long long kMaxFileBytes = 1LL << 32;
 
 // The signals that end a process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, and the deadline's and
 // the file-size limit's own SIGALRM and SIGXFSZ) back at their default and unblocked, for the
