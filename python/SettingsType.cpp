@@ -13,9 +13,9 @@
 #include "engine/SimulatorState.h"
 #include "platform/base/NumberText.h"
 #include "python/Docs.h"
-#include "render/Render.h"
 #include "settings/DialogChecks.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsFileBytes.h"
 #include "settings/SettingsFileWriter.h"
 
 namespace py = pybind11;

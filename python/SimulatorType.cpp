@@ -17,7 +17,7 @@
 #include "python/Docs.h"
 #include "python/SettingsType.h"
 #include "python/StateBytes.h"
-#include "python/TableRows.h"
+#include "python/TableArrays.h"
 #include "settings/SettingsValues.h"
 
 namespace py = pybind11;
@@ -46,13 +46,6 @@ class Simulator {
   SimulatorState m_state;
 };
 
-template <class Row>
-py::array_t<Row> ArrayOf(const std::vector<Row>& rows) {
-  py::array_t<Row> out(static_cast<py::ssize_t>(rows.size()));
-  std::copy(rows.begin(), rows.end(), out.mutable_data());
-  return out;
-}
-
 py::array_t<std::int16_t> Blocks(Simulator& sim, py::ssize_t nBlocks) {
   if (nBlocks < 0)
     throw py::value_error("n=" + std::to_string(nBlocks) + ": a count of blocks, 0 or more");
@@ -78,8 +71,8 @@ py::array_t<double> Sos(Simulator& sim) {
   py::array_t<double> out({static_cast<py::ssize_t>(rows.size()), py::ssize_t{6}});
   auto a = out.mutable_unchecked<2>();
   for (py::ssize_t i = 0; i < a.shape(0); ++i) {
-    const CoefficientsRow& r = rows[static_cast<std::size_t>(i)];
-    const double row[6] = {r.b0, r.b1, r.b2, 1.0, r.a1, r.a2};
+    const DirectFormCoefficients& c = rows[static_cast<std::size_t>(i)].biquad;
+    const double row[6] = {c.b0, c.b1, c.b2, 1.0, c.a1, c.a2};
     for (py::ssize_t j = 0; j < 6; ++j) a(i, j) = row[j];
   }
   return out;
@@ -103,12 +96,7 @@ std::string ReprOf(Simulator& sim) {
 }  // namespace
 
 void DefineSimulator(py::module_& m) {
-  // The rows' numpy types: the columns of kest-render's tables, in their order.
-  PYBIND11_NUMPY_DTYPE(ResponseRow, frequency_hz, level_db, x, y);
-  PYBIND11_NUMPY_DTYPE(WaveformRow, index, sample, x, y);
-  PYBIND11_NUMPY_DTYPE(SpectrumRow, bin, frequency_hz, level_db, x, y);
-  PYBIND11_NUMPY_DTYPE(CoefficientsRow, point, peak_hz, gain_db, gain, inv_q, f0_hz, omega_44100,
-                       omega_40960, b0, b1, b2, a1, a2);
+  DefineRowTypes();
   py::class_<Simulator> cls(m, "Simulator", docs::kSimulator);
   cls.def(py::init([](const std::optional<Settings>& settings) {
             return new Simulator(settings ? settings->values : NewWindowValues());

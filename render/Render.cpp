@@ -2,16 +2,11 @@
 // renames only once everything is written.
 #include "render/Render.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/SimulatorState.h"
@@ -19,10 +14,10 @@
 #include "render/OutputFile.h"
 #include "render/WavFile.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsFileBytes.h"
 
 namespace {
 
-constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 constexpr std::size_t kMaxErrorsShown = 10;
 
 std::string SettingsName(const std::string& path) {
@@ -84,36 +79,6 @@ std::vector<Output> OutputsOf(const RenderOptions& o, const SettingsValues& valu
 }
 
 }  // namespace
-
-std::string ReadSettingsFile(const std::string& path) {
-  const bool standardInput = path == "-";
-  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error(std::strerror(errno));
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    throw std::runtime_error("a directory, not a settings file");
-  }
-  std::string text;
-  char buf[1 << 14];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      if (!standardInput) close(fd);
-      throw std::runtime_error(std::strerror(error));
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-    if (text.size() > kMaxSettingsBytes) {
-      if (!standardInput) close(fd);
-      throw std::runtime_error("larger than a megabyte: not a settings file");
-    }
-  }
-  if (!standardInput) close(fd);
-  return text;
-}
 
 int RunRender(const RenderOptions& options, const PictureMaker& makePicture, std::ostream& err) {
   SettingsValues values = SettingsOf(SimulatorState());

@@ -63,6 +63,21 @@ def test_the_stubs_name_exactly_what_the_module_has():
     assert pathlib.Path(kest.__file__).with_name("py.typed").exists()
 
 
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def test_the_module_is_built_on_the_engine_core_alone():
+    """Its arrays are the core's rows: it includes nothing of kest-render or the window."""
+    core = ROOT / "core"
+    wrong = []
+    for source in sorted((ROOT / "python").glob("*.[ch]*")):
+        for included in re.findall(r'^#include "([^"]+)"', source.read_text(), re.M):
+            if not (included.startswith(("python/", "platform/base/"))
+                    or (core / included).is_file()):
+                wrong.append(f"{source.name}: {included}")
+    assert wrong == []
+
+
 def test_the_manual_pages_example_runs():
     result = doctest.testmod(sys.modules["kest._kest"], extraglobs={"kest": kest},
                              optionflags=doctest.NORMALIZE_WHITESPACE)
@@ -86,7 +101,7 @@ def test_it_works_without_a_display_or_a_sound_server(tmp_path):
 
 
 def test_the_readmes_examples_run(tmp_path, monkeypatch):
-    readme = pathlib.Path(__file__).resolve().parents[2] / "README.md"
+    readme = ROOT / "README.md"
     examples = re.findall(r"```python\n(.*?)```", readme.read_text(), re.S)
     assert len(examples) >= 2
     monkeypatch.chdir(tmp_path)
