@@ -13,6 +13,7 @@ run_stage() {
   (
     start=$EPOCHREALTIME
     trap 'record_stage "$name" "$start" $?' EXIT
+    trap 'exit 143' TERM
     "$@"
   )
 }
