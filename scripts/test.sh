@@ -84,14 +84,29 @@ wait_for_build() {
   done
 }
 
-# The test servers' tests wait more than they compute: more of them at once than cores.
-jobs=$(($(nproc) + sets))
-servers=(--resource-spec-file "$KEST_TEST_RESOURCES")
 # The tests of the labels that known-issues.cmake retries, apart and after the others.
-retried=$(awk -F'\t' '$1 == "retry" { printf "%s%s", sep, $2; sep = "|" }' \
-  build-ci/known-issues.tsv)
+retried=$(awk -F'\t' '$1 == "retry" { printf "|%s", $2 }' build-ci/known-issues.tsv)
+# run_groups NAME BUILD [ctest options...]: a tree's tests in two groups side by side. Those that
+# play or show through real servers keep time with them: at the normal priority, as many at once
+# as there are sets of servers and two more (those with servers of their own). The others only
+# compute: as many as cores, a little lower, so that they take what the first leave.
+run_groups() {
+  local name=$1 build=$2
+  shift 2
+  run_ctest "$name-servers" "$build" -L '^servers-' -j$((sets + 2)) \
+    --resource-spec-file "$KEST_TEST_RESOURCES" "$@" &
+  local servers=$!
+  (
+    renice -n $(($(ps -o ni= -p "$BASHPID") + 5)) -p "$BASHPID" >/dev/null
+    run_ctest "$name" "$build" -LE "^servers-$retried" -j"$(nproc)" "$@"
+  ) &
+  local others=$! status=0
+  wait "$servers" || status=1
+  wait "$others" || status=1
+  return $status
+}
 start_pipewire_server build-ci/pipewire-packages
-run_ctest ctest-ci build-ci -j"$jobs" "${servers[@]}" ${retried:+-LE "$retried"} --timeout 600
+run_groups ctest-ci build-ci --timeout 600
 while IFS=$'\t' read -r kind label times _; do
   [ "$kind" = retry ] || continue
   run_ctest "ctest-retried-$label" build-ci -L "$label" --repeat until-pass:"$times" --timeout 600
@@ -99,11 +114,11 @@ done <build-ci/known-issues.tsv
 
 export_sanitizer_options
 wait_for_build asan
-run_ctest ctest-asan build-asan -j"$jobs" "${servers[@]}" -LE 'sound-pipewire|whole' --timeout 900
+run_groups ctest-asan build-asan -E '^whole/' --timeout 900
 
 # The wave device's threads against the window's: the playback tests, which play into in-memory
 # sinks (hanging ones too) and into ALSA's null device, and the windows that play through a sound
 # server that is killed, restarted and stopped, built with ThreadSanitizer.
 wait_for_build tsan
-run_ctest ctest-tsan build-tsan -j"$jobs" -L 'playback|waveout|alsa|stalled_device|sound_faults' \
+run_ctest ctest-tsan build-tsan -j$((sets + 2)) -L 'playback|waveout|alsa|stalled_device|sound_faults' \
   --timeout 600
