@@ -18,15 +18,17 @@ rm -rf "$KEST_RUN"
 mkdir -p "$KEST_RUN"
 run_start=$EPOCHREALTIME
 sanitizer_builds=
+groups=()
 
 finish() {
   local status=$?
   # Every step of the clean-up, whichever fails.
   set +e
-  # The background builds, as a process group of their own, if they still run.
-  if [ -n "$sanitizer_builds" ] && kill -0 "$sanitizer_builds" 2>/dev/null; then
-    kill -- "-$sanitizer_builds" 2>/dev/null || true
-  fi
+  # The background builds and test groups, each a process group of its own, if they still run.
+  local job
+  for job in $sanitizer_builds "${groups[@]}"; do
+    if kill -0 "$job" 2>/dev/null; then kill -- "-$job" 2>/dev/null; fi
+  done
   stop_pipewire_server
   stop_test_servers
   printf 'run\t%s\t\t%s\n' "$(seconds_since "$run_start")" "$status" >>"$KEST_RUN/stages.tsv"
@@ -52,9 +54,9 @@ build_preset() {
 run_stage build-core build_preset core
 run_ctest ctest-core build-core -j"$(nproc)" --timeout 600
 
-# Sets of test servers side by side: half as many as cores, at least four, at most eight.
+# Sets of test servers side by side: half as many as cores, at least two, at most eight.
 sets=$(($(nproc) / 2))
-sets=$((sets < 4 ? 4 : sets > 8 ? 8 : sets))
+sets=$((sets < 2 ? 2 : sets > 8 ? 8 : sets))
 servers_start=$EPOCHREALTIME
 start_test_servers "$sets"
 printf 'servers\t%s\t\t0\n' "$(seconds_since "$servers_start")" >>"$KEST_RUN/stages.tsv"
@@ -88,21 +90,25 @@ wait_for_build() {
 retried=$(awk -F'\t' '$1 == "retry" { printf "|%s", $2 }' build-ci/known-issues.tsv)
 # run_groups NAME BUILD [ctest options...]: a tree's tests in two groups side by side. Those that
 # play or show through real servers keep time with them: at the normal priority, as many at once
-# as there are sets of servers and two more (those with servers of their own). The others only
-# compute: as many as cores, a little lower, so that they take what the first leave.
+# as there are sets of servers, and no more, since a sound test starved of the processor hears
+# gaps. The others only compute: as many as cores, a little lower, so that they take what the
+# first leave. Each group a process group of its own, which finish ends should the run stop.
 run_groups() {
   local name=$1 build=$2
   shift 2
-  run_ctest "$name-servers" "$build" -L '^servers-' -j$((sets + 2)) \
+  set -m
+  run_ctest "$name-servers" "$build" -L '^servers-' -j"$sets" \
     --resource-spec-file "$KEST_TEST_RESOURCES" "$@" &
-  local servers=$!
+  groups=("$!")
   (
     renice -n $(($(ps -o ni= -p "$BASHPID") + 5)) -p "$BASHPID" >/dev/null
     run_ctest "$name" "$build" -LE "^servers-$retried" -j"$(nproc)" "$@"
   ) &
-  local others=$! status=0
-  wait "$servers" || status=1
-  wait "$others" || status=1
+  groups+=("$!")
+  set +m
+  local group status=0
+  for group in "${groups[@]}"; do wait "$group" || status=1; done
+  groups=()
   return $status
 }
 start_pipewire_server build-ci/pipewire-packages
@@ -120,5 +126,5 @@ run_groups ctest-asan build-asan -E '^whole/' --timeout 900
 # sinks (hanging ones too) and into ALSA's null device, and the windows that play through a sound
 # server that is killed, restarted and stopped, built with ThreadSanitizer.
 wait_for_build tsan
-run_ctest ctest-tsan build-tsan -j$((sets + 2)) -L 'playback|waveout|alsa|stalled_device|sound_faults' \
+run_ctest ctest-tsan build-tsan -j"$sets" -L 'playback|waveout|alsa|stalled_device|sound_faults' \
   --timeout 600
