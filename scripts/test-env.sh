@@ -1,12 +1,13 @@
 # shellcheck shell=bash
 # Test servers for the end-to-end and sound tests, sourced by test.sh, test-one.sh and the
 # benchmarks: X servers on displays they pick, PulseAudio daemons with a null sink whose monitor
-# the sound tests record, Wayland sessions, a PipeWire server. Each gets its own runtime
+# the sound tests record, Wayland sessions, accessibility buses for a screen reader's tests, a
+# PipeWire server. Each gets its own runtime
 # directory, so nothing of the user's session is touched. Whoever starts them sets a trap that
 # calls stop_pipewire_server and stop_test_servers before the first start.
 
-# start_xvfb DIR WHAT: an Xvfb whose display number, once it accepts clients, goes into
-# XVFB_DISPLAY_NUMBER; its log is DIR/xvfb.log.
+# start_xvfb DIR WHAT [PIDVAR]: an Xvfb whose display number, once it accepts clients, goes into
+# XVFB_DISPLAY_NUMBER, and its process id into the variable PIDVAR; its log is DIR/xvfb.log.
 # The server takes a free display itself and writes its number: two runs at once never pick the
 # same one.
 # -noreset: otherwise the server resets each time its last client leaves, and the next test to
@@ -17,6 +18,7 @@ start_xvfb() {
     3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   pid=$!
   remember_server "$pid"
+  [ -z "${3:-}" ] || printf -v "$3" %s "$pid"
   for _ in $(seq 100); do
     [ -s "$dir/display" ] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -57,7 +59,8 @@ start_test_servers() {
 # A process of the test servers, remembered for stop_test_servers.
 remember_server() { echo "$1" >>"$KEST_TEST_RUNTIME/pids"; }
 
-# start_server_set ID: an X server, a sound server and a Wayland session in KEST_TEST_RUNTIME/ID.
+# start_server_set ID: an X server, a sound server, a Wayland session and an accessibility bus in
+# KEST_TEST_RUNTIME/ID.
 start_server_set() {
   local dir=$KEST_TEST_RUNTIME/$1
   mkdir -m 700 "$dir"
@@ -65,6 +68,7 @@ start_server_set() {
   local display=":$XVFB_DISPLAY_NUMBER"
   start_sound_server "$dir" || return 1
   start_wayland_server "$dir" || return 1
+  start_accessibility_bus "$dir" || return 1
   cat >"$KEST_TEST_RUNTIME/set-$1.env" <<EOV
 KEST_E2E_DISPLAY=$display
 XDG_RUNTIME_DIR=$dir
@@ -72,6 +76,7 @@ PULSE_RUNTIME_PATH=$dir/pulse
 KEST_E2E_SINK=kest_test_sink
 KEST_E2E_WAYLAND_XDISPLAY=:$XVFB_DISPLAY_NUMBER
 KEST_E2E_WAYLAND=$dir/wayland/wayland-kest
+KEST_E2E_A11Y_BUS=$KEST_E2E_A11Y_BUS
 EOV
 }
 
@@ -201,14 +206,16 @@ stop_pipewire_server() {
   bash "$KEST_PIPEWIRE_SERVER" kill "$KEST_PIPEWIRE_RUNTIME"
 }
 
-# A Wayland session for the end-to-end tests, in DIR/wayland: weston on an X server of its own
-# (its X11 back end gives it a seat that xdotool drives there, and a screen that import shoots),
-# the program a native Wayland client of it. XVFB_DISPLAY_NUMBER is that X server afterwards.
+# start_wayland_server [DIR]: a Wayland session for the end-to-end tests, in DIR/wayland
+# (KEST_TEST_RUNTIME/wayland by default): weston on an X server of its own (its X11 back end
+# gives it a seat that xdotool drives there, and a screen that import shoots), the program a
+# native Wayland client of it. KEST_E2E_WAYLAND_XDISPLAY is that X server, KEST_E2E_WAYLAND the
+# compositor's socket; stop_wayland_server ends the last one started.
 start_wayland_server() {
-  local rt="$1/wayland"
+  local rt="${1:-$KEST_TEST_RUNTIME}/wayland"
   mkdir -p "$rt"
   chmod 700 "$rt"
-  start_xvfb "$rt" "the Wayland session's X server" || return 1
+  start_xvfb "$rt" "the Wayland session's X server" KEST_WAYLAND_XVFB_PID || return 1
   local n=$XVFB_DISPLAY_NUMBER
   # No panel and a plain background: nothing on the screen changes but the program.
   cat >"$rt/weston.ini" <<'EOC'
@@ -221,13 +228,61 @@ EOC
   DISPLAY=":$n" XDG_RUNTIME_DIR="$rt" weston --backend=x11-backend.so --use-pixman \
     --config="$rt/weston.ini" --socket=wayland-kest --width=1280 --height=1024 \
     >"$rt/weston.log" 2>&1 &
-  remember_server "$!"
+  KEST_WESTON_PID=$!
+  remember_server "$KEST_WESTON_PID"
   for _ in $(seq 100); do [ -S "$rt/wayland-kest" ] && break; sleep 0.1; done
   if [ ! -S "$rt/wayland-kest" ]; then
     echo "test-env.sh: the Wayland compositor (weston) did not come up:" >&2
     cat "$rt/weston.log" >&2
     return 1
   fi
+  export KEST_E2E_WAYLAND_XDISPLAY=":$n"
+  export KEST_E2E_WAYLAND="$rt/wayland-kest"
+}
+
+stop_wayland_server() {
+  if [ -n "${KEST_WESTON_PID:-}" ]; then kill "$KEST_WESTON_PID" 2>/dev/null || true; fi
+  if [ -n "${KEST_WAYLAND_XVFB_PID:-}" ]; then kill "$KEST_WAYLAND_XVFB_PID" 2>/dev/null || true; fi
+}
+
+# start_accessibility_bus DIR: the accessibility bus of the tests that drive the program as a
+# screen reader does, in DIR/a11y: a session bus of its own (dbus-daemon) on which at-spi2-core's
+# launcher starts the accessibility bus, and on that the registry. KEST_E2E_A11Y_BUS is the
+# session bus, which a test gives the program and its screen reader. The launcher runs without a
+# display, so that it marks no X server's root window as its own, and with a home and runtime
+# directory of its own; ended, it ends the bus it started, and the registry goes with the session
+# bus.
+start_accessibility_bus() {
+  local rt="$1/a11y"
+  mkdir -p "$rt/home"
+  chmod 700 "$rt"
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$rt/session" \
+    --print-address=3 3>"$rt/address" >"$rt/dbus.log" 2>&1 &
+  remember_server "$!"
+  for _ in $(seq 100); do [ -s "$rt/address" ] && break; sleep 0.1; done
+  local bus
+  bus=$(head -1 "$rt/address")
+  if [ -z "$bus" ]; then
+    echo "test-env.sh: the accessibility tests' session bus (dbus-daemon) did not come up:" >&2
+    cat "$rt/dbus.log" >&2
+    return 1
+  fi
+  env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS="$bus" XDG_RUNTIME_DIR="$rt" \
+    HOME="$rt/home" GSETTINGS_BACKEND=memory \
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$rt/launcher.log" 2>&1 &
+  remember_server "$!"
+  for _ in $(seq 100); do
+    DBUS_SESSION_BUS_ADDRESS="$bus" timeout 5 dbus-send --session --print-reply \
+      --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if ! DBUS_SESSION_BUS_ADDRESS="$bus" timeout 5 dbus-send --session --print-reply \
+    --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+    echo "test-env.sh: the accessibility bus (at-spi-bus-launcher) did not come up:" >&2
+    cat "$rt/launcher.log" >&2
+    return 1
+  fi
+  export KEST_E2E_A11Y_BUS="$bus"
 }
 
 # The sanitizers' options for the tests: a leak of ours fails its test, and tests/lsan.supp and

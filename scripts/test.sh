@@ -5,8 +5,8 @@
 # two ways to PipeWire; once with AddressSanitizer, its leak checker and UndefinedBehaviorSanitizer;
 # the playback tests also with ThreadSanitizer. The sanitizer trees build at idle priority while
 # the first build's tests run. Tests that need servers get a set of their own (an X server, a
-# PulseAudio server with a null sink, a Wayland session) from a pool that runs side by side
-# (scripts/test-env.sh, tests/CMakeLists.txt). At the end, however the run ended: every server
+# PulseAudio server with a null sink, a Wayland session, an accessibility bus) from a pool that
+# runs side by side (scripts/test-env.sh, tests/CMakeLists.txt). At the end, however the run ended: every server
 # stopped, each stage's wall and CPU seconds, and what the known skips and retries
 # (tests/known-issues.cmake) cost; a skip that the list does not name fails the run.
 set -euo pipefail

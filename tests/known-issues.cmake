@@ -25,3 +25,10 @@ kest_known_skip("AtomicFileTest\\.KeepsTheOwnerWhereTheProcessMay"
 kest_known_skip("AtomicFileTest\\.AFullFileSystemLeavesTheOldFileWhole"
   REASON "mounting a small tmpfs needs root, and a mount namespace that the container allows"
   EVIDENCE "mount(2): EPERM without CAP_SYS_ADMIN")
+kest_known_skip("AtomicFileTest\\.AGroupOnTmpfsIsPutInPlaceWholeOrNotAtAll"
+  REASON "mounting a tmpfs needs root"
+  EVIDENCE "mount(2): EPERM without CAP_SYS_ADMIN")
+# A second user of the test's own (useradd) and the kernel's link rules (/proc/sys/fs) need root.
+kest_known_skip("(AtomicFileTest\\.(AFileIsReplacedOnlyWhereTheKernelLetsTheUserWriteIt|AnotherUsersLinkInAStickyFolderIsNotFollowed)|RenderFileTest\\.(AnotherUserReplacesOnlyWhatTheKernelLetsThemWrite|AnotherUsersLinkInAStickyFolderLeadsNowhere)|SaveTest\\.SaveAsDoesNotFollowAnotherUsersLinkInAStickyFolder)"
+  REASON "only root may add a user of the test's own and set the kernel's protection of links"
+  EVIDENCE "tests/support/TestUser.h and KernelSetting.h: useradd and /proc/sys/fs/protected_* need root")
