@@ -18,6 +18,8 @@ packages=(
   dpkg-dev file desktop-file-utils appstream
   lintian man-db groff-base mandoc bash-completion
   python3 python3-dev pybind11-dev python3-numpy python3-scipy python3-pytest
+  python3-mypy python3-distributed
+  python3-pybind11 python3-setuptools python3-wheel python3-build python3-venv python3-pip
 )
 
 # The locales the tests run the program in besides C: the interface's own and the one a user

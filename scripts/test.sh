@@ -117,6 +117,8 @@ while IFS=$'\t' read -r kind label times _; do
   [ "$kind" = retry ] || continue
   run_ctest "ctest-retried-$label" build-ci -L "$label" --repeat until-pass:"$times" --timeout 600
 done <build-ci/known-issues.tsv
+# The Python module as a wheel built without a package index, tested from a fresh venv.
+run_stage wheel bash scripts/test-wheel.sh build-ci
 
 export_sanitizer_options
 wait_for_build asan

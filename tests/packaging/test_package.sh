@@ -92,6 +92,9 @@ if [ -f "$build/python/kest/__init__.py" ]; then
     tr ',|' '\n' <<<"$pydepends" | awk '{print $1}' | grep -qx "$p" ||
       fail "python3-kest does not depend on $p: $pydepends"
   done
+  pysuggests=$(dpkg-deb -f "${pydebs[0]}" Suggests)
+  tr ',|' '\n' <<<"$pysuggests" | awk '{print $1}' | grep -qx python3-scipy ||
+    fail "python3-kest does not suggest python3-scipy: $pysuggests"
   dpkg -x "${pydebs[0]}" "$root"
   site=$root/usr/$(/usr/bin/python3 "$(dirname "$0")/../../python/site_dir.py" /usr)
   [ -f "$site/kest/__init__.py" ] || fail "python3-kest has no kest package in $site"
