@@ -217,13 +217,18 @@ start_wayland_server() {
   chmod 700 "$rt"
   start_xvfb "$rt" "the Wayland session's X server" KEST_WAYLAND_XVFB_PID || return 1
   local n=$XVFB_DISPLAY_NUMBER
-  # No panel and a plain background: nothing on the screen changes but the program.
+  # No panel and a plain background: nothing on the screen changes but the program. No key
+  # repeat: on Wayland the client repeats a key itself until its release arrives, and a client
+  # that the processor keeps waiting 400 ms between xdotool's press and release would see a key
+  # twice (a menu opened and closed again).
   cat >"$rt/weston.ini" <<'EOC'
 [core]
 idle-time=0
 [shell]
 panel-position=none
 background-color=0xff404040
+[keyboard]
+repeat-rate=0
 EOC
   DISPLAY=":$n" XDG_RUNTIME_DIR="$rt" weston --backend=x11-backend.so --use-pixman \
     --config="$rt/weston.ini" --socket=wayland-kest --width=1280 --height=1024 \
