@@ -23,9 +23,8 @@ if [[ ${1:-} =~ ^[0-9]+$ ]]; then
 fi
 cd "$(dirname "$0")/.."
 source scripts/test-env.sh
-start_test_servers
-start_wayland_server
-trap 'stop_pipewire_server; stop_wayland_server; stop_test_servers' EXIT
+trap 'stop_pipewire_server; stop_test_servers' EXIT
+start_test_servers 1
 route=${KEST_SOUND_ROUTE:-}
 if [ -n "$route" ]; then
   start_pipewire_server "$build/pipewire-packages"

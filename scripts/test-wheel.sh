@@ -3,7 +3,8 @@
 # build tools (python3 -m build --no-isolation), installed into a fresh virtual environment, and
 # the module's tests run there against the wheel's module. test-wheel.sh BUILD_DIR takes
 # kest-render and the refill test from a full build tree for the tests that compare with them,
-# and works in BUILD_DIR/wheel.
+# and works in BUILD_DIR/wheel. Within the test command (KEST_RUN) its results go to the run's
+# report, which counts their skips (scripts/test-report.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "$1")
@@ -24,4 +25,5 @@ assert kest.__file__.startswith(sys.prefix + "/"), "kest is not the wheel: " + k
 PYTHONDONTWRITEBYTECODE=1 QT_QPA_PLATFORM=offscreen timeout 1200 \
   env -u DISPLAY -u WAYLAND_DISPLAY -u PULSE_SERVER \
   venv/bin/python -m pytest -p no:cacheprovider -q "$OLDPWD/tests/python" \
-  --kest-render="$build/render/kest-render" --refill-test="$build/tests/test_settings_refills"
+  --kest-render="$build/render/kest-render" --refill-test="$build/tests/test_settings_refills" \
+  ${KEST_RUN:+--junitxml="$KEST_RUN/wheel.xml"}

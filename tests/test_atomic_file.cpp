@@ -25,6 +25,7 @@
 #include "platform/base/AtomicFile.h"
 #include "tests/atomic_file/AtomicFileTest.h"
 #include "tests/support/BoundedChild.h"
+#include "tests/support/TestBounds.h"
 
 namespace fs = std::filesystem;
 
@@ -259,7 +260,8 @@ TEST_P(AtomicFileTest, AWriterEndedMidWriteLeavesNoFileBehind) {
     Put(In("target"), "old");
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    const pid_t pid = fork();
+    // A writer that the signal does not end stops at its deadline or its file-size limit.
+    const pid_t pid = test_bounds::ForkBounded(30, 64 << 20);
     if (pid == 0) {
       AtomicFile file;
       if (file.Open(In("target"), Anonymous()) != 0) _exit(1);
@@ -273,8 +275,8 @@ TEST_P(AtomicFileTest, AWriterEndedMidWriteLeavesNoFileBehind) {
     ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child started writing";
     close(ready[0]);
     kill(pid, c.signal);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = test_bounds::WaitForChild(pid, 10000);
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), c.signal);
     EXPECT_EQ(Read(In("target")), "old");

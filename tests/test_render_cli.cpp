@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "tests/support/RenderProcess.h"
+#include "tests/support/TestBounds.h"
 
 namespace {
 
@@ -282,6 +283,8 @@ TEST_F(RenderCliTest, ARenderEndedBySignalLeavesNoFileThatWasNotThere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(strsignal(c.signal) + (" " + c.args.join(' ').toStdString()));
     QProcess process;
+    // 4 GB of sound, should the signal not end it.
+    test_bounds::BoundChildOf(process, 60, 256 << 20);
     process.start(QStringLiteral(KEST_RENDER_BINARY), c.args);
     ASSERT_TRUE(process.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.writing(process); }, 10000));
@@ -315,6 +318,7 @@ TEST_F(RenderCliTest, AFailingOutputLeavesEveryOutputAsItWas) {
     for (const char* name : {"r.csv", "s.wav"}) WriteBytes(Out(name), "the old content\n");
     const QStringList good = {"--response", Out("r.csv"), "--wav", Out("s.wav"), "--blocks", "2"};
     QProcess process;
+    test_bounds::BoundChildOf(process, 60);
     process.setStandardOutputFile(QProcess::nullDevice());
     RenderRun run;
     if (c.failing.contains("-")) {

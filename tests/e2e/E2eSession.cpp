@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/framework/resources/Resources.h"
+#include "tests/support/TestBounds.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ bool E2eSession::Launch(const QString& program, const QStringList& args) {
     m_process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
     m_process->setStandardErrorFile(m_errorFile);
   }
+  // No longer than an end-to-end test may take (tests/CMakeLists.txt).
+  test_bounds::BoundChildOf(*m_process, 300);
   if (m_desktop == E2eDesktop::Wayland) {
     // The compositor's window on its X server takes the keys; the pointer waits in a corner,
     // out of the screenshots' way.

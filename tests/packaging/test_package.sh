@@ -210,6 +210,14 @@ for option in $(kest-render --help | grep -oE -- '(^| )--[a-z][a-z-]*' | sort -u
     fail "kest-render's completion does not offer $option"
 done
 
+# The set of test servers that ctest allotted (tests/CMakeLists.txt), as the tests' mains take it
+# (tests/support/TestServers.cpp).
+if [ -n "${CTEST_RESOURCE_GROUP_0_SERVERS:-}" ] && [ -n "${KEST_TEST_RUNTIME:-}" ]; then
+  set_id=${CTEST_RESOURCE_GROUP_0_SERVERS#id:}
+  while IFS='=' read -r name value; do
+    export "$name=$value"
+  done <"$KEST_TEST_RUNTIME/set-${set_id%%,*}.env"
+fi
 if [ -z "${KEST_E2E_DISPLAY:-}" ] || [ -z "${KEST_E2E_SINK:-}" ]; then
   [ "${KEST_E2E_REQUIRED:-0}" != 0 ] && fail "no test servers (run through scripts/test.sh)"
   echo "no test servers: KEST_E2E_DISPLAY or KEST_E2E_SINK is not set"

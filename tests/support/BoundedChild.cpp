@@ -1,38 +1,26 @@
-// BoundedChild: fork, the limit set in the child, and a wait that polls up to the deadline.
+// BoundedChild: a child of TestBounds, its status as a number.
 #include "tests/support/BoundedChild.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
+#include <string>
+
+#include "tests/support/TestBounds.h"
 
 int RunInChild(const std::function<int()>& body, const ChildLimits& limits) {
-  const pid_t pid = fork();
+  const pid_t pid = test_bounds::ForkBounded((limits.deadlineMs + 999) / 1000 + 1,
+                                             static_cast<long long>(limits.maxFileBytes));
   if (pid < 0) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
     return -1;
   }
-  if (pid == 0) {
-    const rlimit size{limits.maxFileBytes, limits.maxFileBytes};
-    setrlimit(RLIMIT_FSIZE, &size);
-    _exit(body());
-  }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.deadlineMs);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << "a child did not end within " << limits.deadlineMs << " ms: killed";
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  if (pid == 0) _exit(body());
+  const int status = test_bounds::WaitForChild(pid, limits.deadlineMs);
+  if (status < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

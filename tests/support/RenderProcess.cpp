@@ -3,17 +3,19 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QProcess>
 #include <charconv>
 
+#include "tests/support/TestBounds.h"
+
 namespace {
 
-// More than any test's files, far less than a full disk.
-constexpr rlim_t kMaxFileBytes = rlim_t{1} << 28;
+// More than any test's files, far less than a full disk; longer than any test waits for it.
+constexpr long long kMaxFileBytes = 1LL << 28;
+constexpr int kDeadlineSeconds = 120;
 
 }  // namespace
 
@@ -24,8 +26,7 @@ void PrepareKestRender(QProcess& process, const QStringList& args, const QProces
   process.setProcessEnvironment(env);
   // In the child between fork and exec: system calls only.
   process.setChildProcessModifier([user] {
-    const rlimit size{kMaxFileBytes, kMaxFileBytes};
-    setrlimit(RLIMIT_FSIZE, &size);
+    test_bounds::BoundChild(kDeadlineSeconds, kMaxFileBytes);
     if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
       _exit(126);
     }
