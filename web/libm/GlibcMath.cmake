@@ -52,6 +52,9 @@ add_custom_command(
   DEPENDS ${KEST_GLIBC_TARBALL} ${kest_glibc_patch}
   COMMENT "Extracting glibc's double functions and writing out their fused multiply-adds"
   VERBATIM)
+# The one target that runs the extraction: a make rule listed by several targets would run once
+# for each of them, side by side, and each run would patch what the other had patched.
+add_custom_target(kest-web-glibc-sources DEPENDS ${kest_glibc_sources})
 
 file(GLOB kest_glibc_shim_headers CONFIGURE_DEPENDS ${kest_glibc_libm_dir}/include/*.h)
 # As glibc builds libm: GNU C11, errno left to the error paths; with the FMA variants' view
