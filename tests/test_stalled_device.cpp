@@ -1,15 +1,22 @@
-// The wave-output functions against backends that hang or get nowhere, as a stopped sound
-// server or a dead connection does: opening, reset and close return while the backend hangs,
-// the clock plays the blocks meanwhile, and a device that plays nothing is opened again
-// without keeping its thread busy, the stream going on from a block boundary in order.
+// The wave-output functions against backends that hang, get nowhere or stop, as a stopped
+// sound server or a dead connection does: opening, reset and close return while the backend
+// hangs, the clock plays the blocks meanwhile and never faster than they play, one open waits
+// on the server at a time, a device that plays nothing is opened again without keeping its
+// thread busy, the stream going on from a block boundary in order, a stopped server is waited
+// out, and a recovery leaves the device nothing to wait for.
 #include <gtest/gtest.h>
+#include <poll.h>
 
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/waveout/WaveBackend.h"
@@ -21,6 +28,8 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 constexpr long kBufferFrames = 2205;
+constexpr int kBlockFrames = 4000;
+constexpr std::chrono::duration<double> kBlockTime{kBlockFrames / 44100.0};
 
 // Held shut, it stops whoever waits on it until it is opened.
 class Gate {
@@ -122,6 +131,145 @@ class NowhereSink : public MemoryWaveSink {
   bool m_bDead = true;
   long m_nHeld = 0;
   unsigned long m_nRecoveries = 0;
+};
+
+// A sound server as a ServerSink's stream meets it. A stopped server (SIGSTOP) takes nothing,
+// plays nothing and says nothing; when it goes on, its stream reports the underrun it met, and
+// the recovery leaves the stream empty. A stream can also drop what it holds in a recovery, as
+// the pulse plugin's does when an underrun is reported after a write. A server that is gone
+// refuses to open.
+struct ServerState {
+  std::mutex mutex;
+  bool bStopped = false;
+  bool bUnderrunDue = false;  // the next write recovers from an underrun
+  long long nDropAt = -1;     // the write that reaches this many frames recovers, dropping all
+  bool bDropped = false;
+  bool bGone = false;
+};
+
+class ServerSink : public MemoryWaveSink {
+ public:
+  ServerSink(std::shared_ptr<Tape> pTape, std::shared_ptr<ServerState> pServer, long nBufferFrames)
+      : MemoryWaveSink(pTape, 44100.0, nBufferFrames),
+        m_pTape(std::move(pTape)),
+        m_pServer(std::move(pServer)),
+        m_server(*m_pServer) {}
+  MMRESULT Open(const WAVEFORMATEX& format, const WaveStreamName& name) override {
+    if (Gone()) {
+      std::lock_guard lock(m_pTape->mutex);
+      m_pTape->openAttempts.push_back(std::chrono::steady_clock::now());
+      return MMSYSERR_NODRIVER;
+    }
+    return MemoryWaveSink::Open(format, name);
+  }
+  long Write(const char* pData, long nFrames) override {
+    std::unique_lock lock(m_server.mutex);
+    if (m_server.bGone) return -1;
+    if (m_server.bStopped) return 0;
+    if (std::exchange(m_server.bUnderrunDue, false)) {
+      lock.unlock();
+      Recover();
+      return 0;
+    }
+    const bool bDropDue = m_server.nDropAt > m_nGiven;
+    if (bDropDue)
+      nFrames = static_cast<long>(std::min<long long>(nFrames, m_server.nDropAt - m_nGiven));
+    lock.unlock();
+    const long nTaken = MemoryWaveSink::Write(pData, nFrames);
+    if (nTaken > 0) m_nGiven += nTaken;
+    lock.lock();
+    if (bDropDue && m_nGiven == m_server.nDropAt) {
+      m_server.bDropped = true;
+      lock.unlock();
+      Recover();
+    }
+    return nTaken;
+  }
+  bool WaitForRoom(int nWakeFd, int nTimeoutMs) override {
+    if (Gone()) return false;
+    if (!Stopped()) return MemoryWaveSink::WaitForRoom(nWakeFd, nTimeoutMs);
+    pollfd wake{nWakeFd, POLLIN, 0};
+    poll(&wake, 1, nTimeoutMs);
+    return !Gone();
+  }
+  long Queued() override {
+    if (Gone()) return -1;
+    if (!Stopped()) m_nLastQueued = MemoryWaveSink::Queued();
+    return m_nLastQueued;
+  }
+  unsigned long Recoveries() const override { return m_nRecoveries; }
+
+ private:
+  bool Stopped() const {
+    std::lock_guard lock(m_server.mutex);
+    return m_server.bStopped;
+  }
+  bool Gone() const {
+    std::lock_guard lock(m_server.mutex);
+    return m_server.bGone;
+  }
+  void Recover() {
+    MemoryWaveSink::Drop();
+    m_nLastQueued = 0;
+    ++m_nRecoveries;
+  }
+
+  std::shared_ptr<Tape> m_pTape;
+  // The device's thread may outlive the test that made it.
+  std::shared_ptr<ServerState> m_pServer;
+  ServerState& m_server;
+  long m_nLastQueued = 0;
+  long long m_nGiven = 0;
+  unsigned long m_nRecoveries = 0;
+};
+
+// A player's blocks of samples counting on from block to block: two written at first, and the
+// next each time one comes back.
+class Player {
+ public:
+  Player(HWAVEOUT hwo, CompletionWnd& wnd, int nBlocks) : m_hwo(hwo), m_wnd(wnd) {
+    for (int i = 0; i < nBlocks; ++i) {
+      m_blocks.push_back(
+          std::make_unique<Block>(kBlockFrames, static_cast<short>(i * kBlockFrames)));
+      Prepare(hwo, *m_blocks.back());
+    }
+  }
+  ~Player() {
+    m_wnd.onDone = nullptr;
+    waveOutReset(m_hwo);
+    for (auto& pBlock : m_blocks) Unprepare(m_hwo, *pBlock);
+  }
+  // Plays until nDone blocks have come back (all of them if not told), and goes on refilling
+  // afterwards. Each block is written the moment one comes back, as a view refills.
+  bool PlayUntil(std::size_t nDone = 0) {
+    if (nDone == 0) nDone = m_blocks.size();
+    QEventLoop loop;
+    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+    m_wnd.onDone = [&] {
+      WriteDue();
+      if (m_wnd.done.size() >= nDone) loop.quit();
+    };
+    WriteDue();
+    if (m_wnd.done.size() < nDone) loop.exec();
+    m_wnd.onDone = [this] { WriteDue(); };
+    return m_wnd.done.size() >= nDone;
+  }
+  void WriteDue() {
+    while (m_nWritten < m_blocks.size() && m_nWritten < m_wnd.done.size() + 2) {
+      Write(m_hwo, *m_blocks[m_nWritten++]);
+    }
+  }
+  std::vector<short> All() const {
+    std::vector<const Block*> blocks;
+    for (const auto& pBlock : m_blocks) blocks.push_back(pBlock.get());
+    return Joined(blocks);
+  }
+
+ private:
+  HWAVEOUT m_hwo;
+  CompletionWnd& m_wnd;
+  std::vector<std::unique_ptr<Block>> m_blocks;
+  std::size_t m_nWritten = 0;
 };
 
 class StalledDeviceTest : public ::testing::Test {
@@ -249,6 +397,115 @@ TEST_F(StalledDeviceTest, DeviceThatPlaysNothingIsOpenedAgainWithoutKeepingItsTh
     for (auto& blk : blocks) Unprepare(hwo, *blk);
     EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR) << name;
   }
+}
+
+TEST_F(StalledDeviceTest, AStoppedServerIsNoStallAndTheStreamGoesOnWhereItStopped) {
+  const auto pServer = std::make_shared<ServerState>();
+  ServerState& server = *pServer;
+  SetWaveBackendFactory(
+      [&] { return std::make_unique<ServerSink>(m_pTape, pServer, kBufferFrames); });
+  HWAVEOUT hwo = nullptr;
+  ASSERT_EQ(Open(&hwo), MMSYSERR_NOERROR);
+  {
+    Player player(hwo, m_wnd, 8);
+    ASSERT_TRUE(player.PlayUntil(2));
+    {
+      std::lock_guard lock(server.mutex);
+      server.bStopped = true;
+    }
+    // Twice as long as a device that recovers may play nothing before it is taken for gone.
+    QTest::qWait(1000);
+    const std::size_t nDuringStop = m_wnd.done.size();
+    {
+      std::lock_guard lock(server.mutex);
+      server.bStopped = false;
+      server.bUnderrunDue = true;
+    }
+    ASSERT_TRUE(player.PlayUntil());
+    EXPECT_LE(nDuringStop, 3u) << "blocks came back while the server played nothing";
+    EXPECT_EQ(OpenAttempts(), 1u) << "the device was taken for gone";
+    EXPECT_EQ(Samples(), player.All()) << "the stream did not go on where it stopped";
+  }
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+}
+
+TEST_F(StalledDeviceTest, AfterAServerStoppedAndWentAwayBlocksComeBackNoFasterThanTheyPlay) {
+  const auto pServer = std::make_shared<ServerState>();
+  ServerState& server = *pServer;
+  SetWaveBackendFactory(
+      [&] { return std::make_unique<ServerSink>(m_pTape, pServer, kBufferFrames); });
+  HWAVEOUT hwo = nullptr;
+  ASSERT_EQ(Open(&hwo), MMSYSERR_NOERROR);
+  {
+    Player player(hwo, m_wnd, 8);
+    ASSERT_TRUE(player.PlayUntil(2));
+    {
+      std::lock_guard lock(server.mutex);
+      server.bStopped = true;
+    }
+    QTest::qWait(1000);
+    const std::size_t nBefore = m_wnd.done.size();
+    const auto gone = std::chrono::steady_clock::now();
+    {
+      std::lock_guard lock(server.mutex);
+      server.bGone = true;
+    }
+    ASSERT_TRUE(player.PlayUntil());
+    // Without a device the clock plays the blocks one after the other from the loss on: the
+    // block the old device had begun, and one more, may be back at once.
+    for (std::size_t i = nBefore; i < m_wnd.times.size(); ++i) {
+      const auto nAfter = static_cast<double>(i - nBefore);
+      EXPECT_GE(std::chrono::duration<double>(m_wnd.times[i] - gone).count(),
+                (nAfter - 2) * kBlockTime.count())
+          << "block " << i << " came back before it could have played";
+    }
+  }
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+}
+
+// A recovery halfway through a block drops what the device held: a block and a half. The
+// blocks it had taken come back at once, and the next is there before the device has played
+// the other half; a clock that waited for the dropped sound to play would leave the device dry
+// (and a sound server's stream underruns again, drops again, and so on).
+TEST_F(StalledDeviceTest, AfterARecoveryTheDeviceGetsTheNextBlockBeforeItRunsDry) {
+  const auto pServer = std::make_shared<ServerState>();
+  ServerState& server = *pServer;
+  server.nDropAt = 4 * kBlockFrames + kBlockFrames / 2;
+  // A buffer of a block and a half.
+  SetWaveBackendFactory(
+      [&] { return std::make_unique<ServerSink>(m_pTape, pServer, kBlockFrames * 3 / 2); });
+  HWAVEOUT hwo = nullptr;
+  ASSERT_EQ(Open(&hwo), MMSYSERR_NOERROR);
+  {
+    Player player(hwo, m_wnd, 9);
+    // Two blocks before the end, while the device still has sound to play.
+    ASSERT_TRUE(player.PlayUntil(7));
+    std::lock_guard lock(m_pTape->mutex);
+    EXPECT_TRUE(server.bDropped);
+    EXPECT_EQ(m_pTape->nUnderruns, 0u) << "the device ran dry after the recovery";
+    EXPECT_EQ(m_pTape->openAttempts.size(), 1u);
+  }
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+}
+
+// While a sound server does not answer, each open of the process waits in its listen backlog;
+// a full backlog refuses the next at once. The opens wait for their turn instead, and a device
+// that is closed meanwhile does not open at all.
+TEST_F(StalledDeviceTest, OneOpenAtATimeWhileTheServerDoesNotAnswer) {
+  Gate gate;
+  SetWaveBackendFactory([&] { return std::make_unique<HangingSink>(m_pTape, gate); });
+  gate.Shut();
+  std::vector<HWAVEOUT> devices(8);
+  for (HWAVEOUT& hwo : devices) ASSERT_EQ(Open(&hwo), MMSYSERR_NOERROR);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Waiting() >= 1; }, kTimeoutMs));
+  QTest::qWait(100);
+  EXPECT_EQ(gate.Waiting(), 1) << "opens waiting on the server at once";
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(waveOutClose(devices[i]), MMSYSERR_NOERROR);
+  gate.Open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return OpenAttempts() >= 5; }, kTimeoutMs));
+  for (std::size_t i : {0, 4, 5, 6, 7}) EXPECT_EQ(waveOutClose(devices[i]), MMSYSERR_NOERROR);
+  EXPECT_TRUE(WaitForWaveThreads(std::chrono::milliseconds(kTimeoutMs)));
+  EXPECT_EQ(OpenAttempts(), 5u) << "a device closed while it waited was opened";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <chrono>
+#include <functional>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -18,10 +19,13 @@ class CompletionWnd : public CWnd {
   LRESULT OnWomDone(WPARAM wParam, LPARAM lParam) {
     done.emplace_back(reinterpret_cast<HWAVEOUT>(wParam), reinterpret_cast<WAVEHDR*>(lParam));
     times.push_back(std::chrono::steady_clock::now());
+    if (onDone) onDone();
     return 0;
   }
   std::vector<std::pair<HWAVEOUT, WAVEHDR*>> done;
   std::vector<std::chrono::steady_clock::time_point> times;
+  // Called after each completion is kept, as a view refills in its handler.
+  std::function<void()> onDone;
   DECLARE_MESSAGE_MAP()
 };
 
