@@ -138,14 +138,14 @@ class FailingServerTest : public ServerFixture {
         << "the meter hears nothing";
     ASSERT_TRUE(m_pServer->AcceptPlayers());
   }
-  // Records a second and a half of each of the program's nStreams streams on the server. A
+  // Records two seconds of each of the program's nStreams streams on the server. A
   // stream that ends while it is recorded (one that a device had begun before the server could
   // answer) is looked for again among the streams then.
   std::vector<Samples> RecordEveryStream(std::size_t nStreams) {
     std::vector<Samples> recordings;
     for (int nTry = 0; nTry < 3 && recordings.empty(); ++nTry) {
       Recordings each = RecordEachStream(nStreams);
-      WaitForRecordings(each, 3 * kRate / 2);
+      WaitForRecordings(each, 2 * kRate);
       recordings = Finish(each, true);
     }
     EXPECT_FALSE(recordings.empty()) << "the streams kept ending";
@@ -313,10 +313,14 @@ TEST_F(FailingServerTest, NothingWaitsOnAStoppedServerAndTheStreamsGoOnWhenItCon
   EXPECT_LT(took.elapsed(), kFrozenMs) << "run in a new window waited on the server";
   RecordProperty("ms_run", static_cast<int>(took.elapsed()));
   EXPECT_EQ(fourth->m_bPlaying, 1);
-  // Without a server the blocks come back at the clock's pace.
-  const double dPhase = fourth->m_dPhase;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return fourth->m_dPhase != dPhase; }, 5000))
-      << "no block came back while the server was stopped";
+  // While the pulse plugin's open waits for the server, the blocks come back at the clock's
+  // pace. ALSA's pipewire plugin opens without the server's answer, and the device then waits
+  // for the server as the others do.
+  if (CurrentSoundRoute() != SoundRoute::PipeWire) {
+    const double dPhase = fourth->m_dPhase;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fourth->m_dPhase != dPhase; }, 5000))
+        << "no block came back while the server was stopped";
+  }
 
   QTest::qWait(1500);
   m_pServer->Continue();
