@@ -235,7 +235,9 @@ TEST_F(RestartingServerTest, StreamResumesFromABlockBoundaryAndStopWorksWhileThe
   ASSERT_TRUE(after.Start(server->Sink(), server->TestServer(), kShortLatencyMs));
   ASSERT_TRUE(server->AcceptPlayers());
   const long nAccepting = after.Count();
-  QTest::qWait(1500);
+  // The device tries to open again after ever longer waits while the server is away, at most
+  // two seconds apart: a second of sound after that.
+  EXPECT_TRUE(after.WaitForSound(kRate, 10000)) << "the stream did not resume";
   EXPECT_EQ(view->m_bPlaying, 1) << "nobody pressed stop";
 
   // Stop and run while the server is gone again: the view stops, and there is no device to
