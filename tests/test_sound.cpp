@@ -203,10 +203,6 @@ using RestartingServerTest = AppFixture;
 
 TEST_F(RestartingServerTest, StreamResumesFromABlockBoundaryAndStopWorksWhileTheServerIsGone) {
   KEST_REQUIRE_SOUND_SERVER();
-  if (CurrentSoundRoute() == SoundRoute::PipeWirePulse) {
-    GTEST_SKIP() << "through pipewire-pulse the first block after the restart is heard broken "
-                    "now and then while the machine is busy: not yet known whose fault";
-  }
   const std::unique_ptr<RestartingSoundServer> server = MakeRestartingSoundServer();
   ASSERT_TRUE(server->Start());
   SoundRecorder before;
