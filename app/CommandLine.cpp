@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/base/QuotedName.h"
 #include "platform/framework/resources/Resources.h"
 
 const char* const kKestUsageLine = "usage: kest [OPTION]... [FILE]";
@@ -99,7 +100,7 @@ XDG_CONFIG_HOME is not set). The manual: man kest; without a window: kest-render
       out << KestVersionLine() << "\n";
       return 0;
     case ProgramOptions::UnknownOption:
-      err << "kest: unknown option " << options.unknownOption << "\n"
+      err << "kest: unknown option " << QuotedName(options.unknownOption) << "\n"
           << kKestUsageLine << "\nTry 'kest --help' for more.\n";
       return 2;
     case ProgramOptions::Run:

@@ -24,9 +24,8 @@ fi
 cd "$(dirname "$0")/.."
 source scripts/test-env.sh
 source bench/support/processes.sh
-start_test_servers
-start_wayland_server
-trap 'stop_pipewire_server; stop_wayland_server; stop_test_servers' EXIT
+trap 'stop_pipewire_server; stop_test_servers' EXIT
+start_test_servers 1
 route=${KEST_SOUND_ROUTE:-}
 if [ -n "$route" ]; then
   start_pipewire_server "$build/pipewire-packages"

@@ -20,24 +20,22 @@ source bench/support/processes.sh
 rounds=3
 route=${KEST_SOUND_ROUTE:-}
 
-runtime=$(mktemp -d /tmp/kest-bench.XXXXXX)
-chmod 700 "$runtime"
 pulse_pid=
 cleanup() {
   for pid in ${kest_pids[@]+"${kest_pids[@]}"}; do kill "$pid" 2>/dev/null || true; done
   [ -n "$pulse_pid" ] && kill -9 "$pulse_pid" 2>/dev/null
-  [ -n "$route" ] && stop_pipewire_server
-  kill "${xvfb_pid:-}" 2>/dev/null || true
-  rm -rf "$runtime"
+  stop_pipewire_server
+  stop_test_servers
 }
 trap cleanup EXIT
-start_xvfb "$runtime" "the benchmark's X server" xvfb_pid
-export DISPLAY=":$XVFB_DISPLAY_NUMBER"
+start_test_servers 1
+export DISPLAY=$KEST_E2E_DISPLAY
+runtime=$KEST_TEST_RUNTIME/gone
+mkdir -m 700 "$runtime"
 XDG_CONFIG_HOME=$runtime/config
 export XDG_CONFIG_HOME
 
 if [ -n "$route" ]; then
-  export KEST_TEST_RUNTIME=$runtime
   start_pipewire_server "$build/pipewire-packages"
   export ALSA_CONFIG_PATH="$KEST_PIPEWIRE_RUNTIME/alsa-$route.conf"
   server="unix:$KEST_PIPEWIRE_RUNTIME/pulse/native"
@@ -55,6 +53,7 @@ else
       --load="module-null-sink sink_name=gone rate=44100 channels=1" \
       --load="module-native-protocol-unix socket=$runtime/native" >/dev/null 2>&1 &
     pulse_pid=$!
+    remember_server "$pulse_pid"
     for _ in $(seq 100); do pactl --server="$server" info >/dev/null 2>&1 && return; sleep 0.1; done
     echo "server-gone.sh: the sound server did not come up" >&2
     return 1

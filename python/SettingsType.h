@@ -11,13 +11,7 @@ struct Settings {
   SettingsValues values;
 };
 
-// Raises ValueError naming the first field the dialog would refuse, if there is one.
-void CheckAsTheDialog(const SettingsValues& values);
-
 // kest.SettingsError, the ValueError of a settings file that kest-render refuses.
 PyObject* SettingsErrorType();
-
-// A new window's values.
-SettingsValues NewWindowValues();
 
 void DefineSettings(pybind11::module_& m);

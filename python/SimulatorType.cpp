@@ -1,24 +1,24 @@
 // kest.Simulator: a SimulatorState behind a lock, computed on with the GIL released, its
-// commands' results as numpy arrays.
+// commands' results as numpy arrays; pickled through a module-level factory of its state.
 #include "python/SimulatorType.h"
 
 #include <pybind11/numpy.h>
-#include <pybind11/stl.h>
 
 #include <cstdint>
 #include <limits>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include "engine/BlockSynthesis.h"
 #include "engine/SimulatorState.h"
 #include "platform/base/NumberText.h"
+#include "plots/TableRows.h"
+#include "python/Arguments.h"
 #include "python/Docs.h"
+#include "python/GivenSettings.h"
 #include "python/SettingsType.h"
 #include "python/StateBytes.h"
-#include "python/TableRows.h"
-#include "settings/SettingsValues.h"
+#include "python/TableArrays.h"
 
 namespace py = pybind11;
 
@@ -46,19 +46,22 @@ class Simulator {
   SimulatorState m_state;
 };
 
-template <class Row>
-py::array_t<Row> ArrayOf(const std::vector<Row>& rows) {
-  py::array_t<Row> out(static_cast<py::ssize_t>(rows.size()));
-  std::copy(rows.begin(), rows.end(), out.mutable_data());
-  return out;
+using Self = Built<Simulator>;
+
+const Settings& SettingsFrom(const py::handle& v, const char* function, const char* expected) {
+  const Where where{function, "settings"};
+  if (!py::isinstance<Settings>(v)) RaiseWrongType(where, expected, v);
+  return BuiltObject<Settings>(v, where.Text());
 }
 
-py::array_t<std::int16_t> Blocks(Simulator& sim, py::ssize_t nBlocks) {
-  if (nBlocks < 0)
-    throw py::value_error("n=" + std::to_string(nBlocks) + ": a count of blocks, 0 or more");
-  if (nBlocks > std::numeric_limits<py::ssize_t>::max() / kBlockSamples) {
-    throw py::value_error("n=" + std::to_string(nBlocks) + ": more samples than an array holds");
+py::array_t<std::int16_t> Blocks(Simulator& sim, const py::handle& n) {
+  std::string given;
+  const long long count = IntFrom(n, {"blocks", "n"}, given);
+  if (count < 0) throw py::value_error("n=" + given + ": a count of blocks, 0 or more");
+  if (count > std::numeric_limits<py::ssize_t>::max() / kBlockSamples) {
+    throw py::value_error("n=" + given + ": more samples than an array holds");
   }
+  const auto nBlocks = static_cast<py::ssize_t>(count);
   py::array_t<std::int16_t> out(nBlocks * kBlockSamples);
   short* samples = reinterpret_cast<short*>(out.mutable_data());
   sim.Compute([&](SimulatorState& s) {
@@ -78,8 +81,8 @@ py::array_t<double> Sos(Simulator& sim) {
   py::array_t<double> out({static_cast<py::ssize_t>(rows.size()), py::ssize_t{6}});
   auto a = out.mutable_unchecked<2>();
   for (py::ssize_t i = 0; i < a.shape(0); ++i) {
-    const CoefficientsRow& r = rows[static_cast<std::size_t>(i)];
-    const double row[6] = {r.b0, r.b1, r.b2, 1.0, r.a1, r.a2};
+    const DirectFormCoefficients& c = rows[static_cast<std::size_t>(i)].biquad;
+    const double row[6] = {c.b0, c.b1, c.b2, 1.0, c.a1, c.a2};
     for (py::ssize_t j = 0; j < 6; ++j) a(i, j) = row[j];
   }
   return out;
@@ -100,74 +103,69 @@ std::string ReprOf(Simulator& sim) {
   });
 }
 
+// A table command's rows as an array.
+template <class Rows>
+py::array TableOf(Simulator& sim, Rows (*rows)(SimulatorState&)) {
+  return ArrayOf(sim.Compute(rows));
+}
+
 }  // namespace
 
 void DefineSimulator(py::module_& m) {
-  // The rows' numpy types: the columns of kest-render's tables, in their order.
-  PYBIND11_NUMPY_DTYPE(ResponseRow, frequency_hz, level_db, x, y);
-  PYBIND11_NUMPY_DTYPE(WaveformRow, index, sample, x, y);
-  PYBIND11_NUMPY_DTYPE(SpectrumRow, bin, frequency_hz, level_db, x, y);
-  PYBIND11_NUMPY_DTYPE(CoefficientsRow, point, peak_hz, gain_db, gain, inv_q, f0_hz, omega_44100,
-                       omega_40960, b0, b1, b2, a1, a2);
-  py::class_<Simulator> cls(m, "Simulator", docs::kSimulator);
-  cls.def(py::init([](const std::optional<Settings>& settings) {
-            return new Simulator(settings ? settings->values : NewWindowValues());
+  DefineRowTypes();
+  m.def(
+      "simulator_from_state",
+      [](const Given<shown::Bytes>& state) {
+        if (!PyBytes_Check(state.object.ptr())) {
+          RaiseWrongType({"simulator_from_state", "state"}, "bytes", state.object);
+        }
+        return new Simulator(StateFromBytes(state.object.cast<std::string>()));
+      },
+      py::arg("state"), docs::kSimulatorFromState);
+
+  py::class_<Simulator> cls(m, "Simulator", py::is_final(), docs::kSimulator);
+  cls.def(py::init([](const Given<shown::Optional<Settings>>& settings) {
+            if (settings.object.is_none()) return new Simulator(NewWindowValues());
+            return new Simulator(
+                SettingsFrom(settings.object, "Simulator", "kest.Settings or None").values);
           }),
           py::arg("settings") = py::none(), docs::kSimulatorInit)
       .def_property_readonly(
           "settings",
-          [](Simulator& sim) {
-            return Settings{sim.Compute([](SimulatorState& s) { return SettingsOf(s); })};
+          [](Self sim) {
+            return Settings{sim->Compute([](SimulatorState& s) { return SettingsOf(s); })};
           },
           docs::kSimulatorSettings)
-      .def("blocks", &Blocks, py::arg("n") = 1, docs::kBlocks)
       .def(
-          "waveform",
-          [](Simulator& sim) {
-            return ArrayOf(sim.Compute([](SimulatorState& s) { return WaveformRows(s); }));
-          },
-          docs::kWaveform)
+          "blocks", [](Self sim, const Given<shown::Int>& n) { return Blocks(*sim, n.object); },
+          py::arg("n") = 1, docs::kBlocks)
       .def(
-          "response",
-          [](Simulator& sim) {
-            return ArrayOf(sim.Compute([](SimulatorState& s) { return ResponseRows(s); }));
-          },
-          docs::kResponse)
+          "waveform", [](Self sim) { return TableOf(*sim, WaveformRows); }, docs::kWaveform)
       .def(
-          "spectrum",
-          [](Simulator& sim) {
-            return ArrayOf(sim.Compute([](SimulatorState& s) { return SpectrumRows(s); }));
-          },
-          docs::kSpectrum)
+          "response", [](Self sim) { return TableOf(*sim, ResponseRows); }, docs::kResponse)
       .def(
-          "coefficients",
-          [](Simulator& sim) {
-            return ArrayOf(sim.Compute([](SimulatorState& s) { return CoefficientsRows(s); }));
-          },
+          "spectrum", [](Self sim) { return TableOf(*sim, SpectrumRows); }, docs::kSpectrum)
+      .def(
+          "coefficients", [](Self sim) { return TableOf(*sim, CoefficientsRows); },
           docs::kCoefficients)
-      .def("sos", &Sos, docs::kSos)
+      .def(
+          "sos", [](Self sim) { return Sos(*sim); }, docs::kSos)
       .def(
           "apply",
-          [](Simulator& sim, const Settings& settings) {
-            sim.Compute([&](SimulatorState& s) {
-              AcceptSettings(s, settings.values);
+          [](Self sim, const Given<shown::Class<Settings>>& settings) {
+            const SettingsValues values =
+                SettingsFrom(settings.object, "apply", "kest.Settings").values;
+            sim->Compute([&](SimulatorState& s) {
+              AcceptSettings(s, values);
               return 0;
             });
           },
           py::arg("settings"), docs::kApply)
-      .def("__repr__", &ReprOf)
-      .def(py::pickle(
-          [](Simulator& sim) {
-            return py::make_tuple(
-                py::bytes(sim.Compute([](SimulatorState& s) { return StateBytes(s); })));
-          },
-          [](const py::tuple& t) {
-            std::optional<SimulatorState> state;
-            if (t.size() == 1 && py::isinstance<py::bytes>(t[0])) {
-              state = StateFromBytes(t[0].cast<std::string>());
-            }
-            if (!state) throw py::value_error("not the state of a kest.Simulator");
-            CheckAsTheDialog(SettingsOf(*state));
-            return new Simulator(*state);
-          }));
+      .def("__repr__", [](Self sim) { return ReprOf(*sim); })
+      .def("__reduce__", [](Self sim) {
+        const std::string state = sim->Compute([](SimulatorState& s) { return StateBytes(s); });
+        // A function of the package, which pickle names by its module and name.
+        return py::make_tuple(py::module_::import("kest").attr("_simulator_from_state"),
+                              py::make_tuple(py::bytes(state)));
+      });
 }

@@ -1,25 +1,48 @@
-// The state's fields in declaration order: doubles as their IEEE bits, flags as 32-bit ints.
+// The fields in a fixed order, point 1 first: each flag as a 32-bit int, each number as the
+// bits of its double.
 #include "python/StateBytes.h"
 
+#include <pybind11/pybind11.h>
+
 #include <bit>
+#include <cmath>
 #include <cstdint>
+
+#include "platform/base/NumberText.h"
+#include "python/GivenSettings.h"
+#include "settings/PointDerivation.h"
 
 namespace {
 
-constexpr char kVersion = 1;
+constexpr char kVersion = 2;
+
+// Far beyond any state of a section that the sound or the spectrum reaches: five sections at
+// 50 dB on one frequency, driven there by the source's 10000, ring at about 3e16.
+constexpr double kMaxStateMagnitude = 0x1p64;
+
+// What the dialog shows, and the signal.
+struct Fields {
+  SettingsValues values;
+  double phase;
+  double stateX[kPoints];  // point 1 first
+  double stateY[kPoints];
+};
 
 template <class Fn>
-void EachField(SimulatorState& s, Fn fn) {
-  for (double* a : {s.m_dPointOmega, s.m_dPointInvQ, s.m_dStateX, s.m_dStateY}) {
-    for (int i = 0; i < kPoints; ++i) fn(a[i]);
+void EachField(Fields& f, Fn fn) {
+  for (int i = 0; i < kPoints; ++i) {
+    fn(f.values.enable[i]);
+    fn(f.values.freq[i]);
+    fn(f.values.gainDb[i]);
   }
-  fn(s.m_dPhase);
-  for (double* a : {s.m_dPointOmegaFft, s.m_dPointGainDb, s.m_dPointGain}) {
-    for (int i = 0; i < kPoints; ++i) fn(a[i]);
+  for (double* v :
+       {&f.values.waveFreq, &f.values.waveDuty, &f.values.waveRise, &f.values.waveFall, &f.phase}) {
+    fn(*v);
   }
-  for (int i = 0; i < kPoints; ++i) fn(s.m_bPointEnable[i]);
-  for (int i = 0; i < kPoints; ++i) fn(s.m_dPointFreq[i]);
-  for (double* v : {&s.m_dWaveFreq, &s.m_dWaveDuty, &s.m_dWaveRise, &s.m_dWaveFall}) fn(*v);
+  for (int i = 0; i < kPoints; ++i) {
+    fn(f.stateX[i]);
+    fn(f.stateY[i]);
+  }
 }
 
 template <class Bits>
@@ -51,26 +74,80 @@ struct Reader {
 };
 
 std::size_t StateSize() {
-  SimulatorState s;
+  Fields f{};
   std::size_t n = 1;
-  EachField(s, [&n](auto& v) { n += sizeof(std::remove_reference_t<decltype(v)>); });
+  EachField(f, [&n](auto& v) { n += sizeof(std::remove_reference_t<decltype(v)>); });
   return n;
+}
+
+[[noreturn]] void Refuse(const std::string& why) {
+  throw pybind11::value_error("not the state of a kest.Simulator: " + why);
+}
+
+// As the source wraps it: from 0, never below, and wrapped once above 2 pi.
+void CheckPhase(double phase) {
+  const double twoPi = std::atan(1.0) * 8.0;
+  if (!(phase >= 0.0 && !std::signbit(phase) && !(phase / twoPi > 1.0))) {
+    Refuse("phase=" + FormatDouble(phase) + ": not a phase of the source, 0 to 2 pi");
+  }
+}
+
+void CheckState(double v, const char* which, int nPoint) {
+  if (!(std::abs(v) <= kMaxStateMagnitude)) {
+    Refuse("sections[" + std::to_string(nPoint - 1) + "]." + which + "=" + FormatDouble(v) +
+           ": not a state that a section reaches (finite, at most 2^64)");
+  }
 }
 
 }  // namespace
 
 std::string StateBytes(const SimulatorState& sim) {
-  SimulatorState s = sim;
+  Fields f{SettingsOf(sim), sim.m_dPhase, {}, {}};
+  for (int i = 0; i < kPoints; ++i) {
+    f.stateX[i] = sim.m_dStateX[i];
+    f.stateY[i] = sim.m_dStateY[i];
+  }
   std::string out(1, kVersion);
-  EachField(s, Writer{out});
+  EachField(f, Writer{out});
   return out;
 }
 
-std::optional<SimulatorState> StateFromBytes(const std::string& bytes) {
+SimulatorState StateFromBytes(const std::string& bytes) {
   static const std::size_t size = StateSize();
-  if (bytes.size() != size || bytes[0] != kVersion) return std::nullopt;
-  SimulatorState s;
+  if (bytes.size() != size) {
+    Refuse(std::to_string(bytes.size()) + " bytes, where a state has " + std::to_string(size));
+  }
+  if (bytes[0] != kVersion) {
+    Refuse("version=" + std::to_string(static_cast<unsigned char>(bytes[0])) +
+           ": this module reads version " + std::to_string(kVersion));
+  }
+  Fields f{};
   std::size_t at = 1;
-  EachField(s, Reader{bytes, at});
-  return s;
+  EachField(f, Reader{bytes, at});
+  try {
+    CheckAsTheDialog(f.values);
+  } catch (const pybind11::value_error& e) {
+    Refuse(e.what());
+  }
+  CheckPhase(f.phase);
+  for (int n = 1; n <= kPoints; ++n) {
+    CheckState(f.stateX[n - 1], "x", n);
+    CheckState(f.stateY[n - 1], "y", n);
+  }
+  SimulatorState sim;
+  const PointArrays points = sim.Points();
+  for (int n = 1; n <= kPoints; ++n) {
+    points.enable[P5First(n)] = f.values.enable[n - 1];
+    points.freq[P5First(n)] = f.values.freq[n - 1];
+    points.gainDb[P5First(n)] = f.values.gainDb[n - 1];
+    DeriveCoefficients(points, n);
+    points.stateX[P1First(n)] = f.stateX[n - 1];
+    points.stateY[P1First(n)] = f.stateY[n - 1];
+  }
+  sim.m_dWaveFreq = f.values.waveFreq;
+  sim.m_dWaveDuty = f.values.waveDuty;
+  sim.m_dWaveRise = f.values.waveRise;
+  sim.m_dWaveFall = f.values.waveFall;
+  sim.m_dPhase = f.phase;
+  return sim;
 }

@@ -1,7 +1,7 @@
-// The numbers of kest-render as CSV tables: one header row, then one row per point, numbers in
-// the C locale with the shortest text that reads back as the same double. Each table is what
-// one command of a window computes, from a simulator in the state of a new window that has
-// accepted the settings.
+// The numbers of kest-render as CSV tables: one header row, then one of the core's rows
+// (plots/TableRows.h) per line, numbers in the C locale with the shortest text that reads back
+// as the same double. Each table is what one command of a window computes, from a simulator in
+// the state of a new window that has accepted the settings.
 #pragma once
 
 #include <string>

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -81,18 +80,8 @@ void OutputFile::Finish() {
   if (const int error = m_file.Sync()) Fail("cannot write", error);
 }
 
-void OutputFile::Prepare() {
-  if (IsInPlace()) return;
-  if (const int error = m_file.Prepare()) Fail("cannot write", error);
-}
-
-void OutputFile::Commit() {
-  if (IsInPlace()) return;
-  if (const int error = m_file.Commit()) Fail("cannot write", error);
-}
-
 void OutputFile::Fail(const std::string& what, int error) {
   m_file.Abort();
   throw OutputError(m_path == "-" ? std::string("standard output") : m_path,
-                    what + ": " + std::strerror(error));
+                    what + ": " + FileErrorText(error));
 }

@@ -1,8 +1,7 @@
 // A file that kest-render writes. "-" is standard output. Any other path is written through an
-// AtomicFile: its new content is complete and synced before Commit puts it in place, so a
-// failure, an interruption or a crash leaves either the old file or the whole new one, never a
-// part. A path that names an existing device or pipe (/dev/null, a FIFO) is written in place;
-// a symbolic link is followed, so the link stays and its target is replaced.
+// AtomicFile, which the run puts in place with the others as one AtomicGroup once every content
+// is complete and synced. A path that names an existing device or pipe (/dev/null, a FIFO) is
+// written in place; a symbolic link is followed, so the link stays and its target is replaced.
 #pragma once
 
 #include <stdexcept>
@@ -10,12 +9,13 @@
 #include <string_view>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/QuotedName.h"
 
-// What went wrong with which path, in words for the user.
+// What went wrong with which path, in words for the user; the path quoted for a terminal.
 class OutputError : public std::runtime_error {
  public:
   OutputError(const std::string& path, const std::string& reason)
-      : std::runtime_error(path + ": " + reason) {}
+      : std::runtime_error(QuotedName(path) + ": " + reason) {}
 };
 
 class OutputFile {
@@ -41,11 +41,8 @@ class OutputFile {
   // Writes out what is buffered; a file is synced, still without a name. Throws OutputError,
   // and nothing of the file is left then.
   void Finish();
-  // A finished file gets its temporary name beside its target, for a Commit at once after.
-  // Throws OutputError, and nothing of the file is left then.
-  void Prepare();
-  // A prepared file takes the place of the old one. Throws OutputError.
-  void Commit();
+  // A file's new content, for the group that puts it in place; nothing for one in place.
+  AtomicFile* Replacement() { return IsInPlace() ? nullptr : &m_file; }
 
  private:
   void Flush();

@@ -1,32 +1,28 @@
-// The run: settings, then the files' new contents, then standard output and devices, and the
-// renames only once everything is written.
+// The run: settings, then the files' new contents, all of them put in place, then standard
+// output and devices, and the old files dropped only once everything is written.
 #include "render/Render.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/SimulatorState.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/QuotedName.h"
 #include "render/CsvTables.h"
 #include "render/OutputFile.h"
 #include "render/WavFile.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsFileBytes.h"
 
 namespace {
 
-constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 constexpr std::size_t kMaxErrorsShown = 10;
 
 std::string SettingsName(const std::string& path) {
-  return path == "-" ? std::string("standard input") : path;
+  return path == "-" ? std::string("standard input") : QuotedName(path);
 }
 
 // A new window that has accepted the settings.
@@ -85,36 +81,6 @@ std::vector<Output> OutputsOf(const RenderOptions& o, const SettingsValues& valu
 
 }  // namespace
 
-std::string ReadSettingsFile(const std::string& path) {
-  const bool standardInput = path == "-";
-  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error(std::strerror(errno));
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    throw std::runtime_error("a directory, not a settings file");
-  }
-  std::string text;
-  char buf[1 << 14];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      if (!standardInput) close(fd);
-      throw std::runtime_error(std::strerror(error));
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-    if (text.size() > kMaxSettingsBytes) {
-      if (!standardInput) close(fd);
-      throw std::runtime_error("larger than a megabyte: not a settings file");
-    }
-  }
-  if (!standardInput) close(fd);
-  return text;
-}
-
 int RunRender(const RenderOptions& options, const PictureMaker& makePicture, std::ostream& err) {
   SettingsValues values = SettingsOf(SimulatorState());
   if (!options.settings.empty()) {
@@ -152,17 +118,14 @@ int RunRender(const RenderOptions& options, const PictureMaker& makePicture, std
   }
   // A reader that goes away is an error to report, not a reason to die with files half done.
   std::signal(SIGPIPE, SIG_IGN);
+  const auto report = [&err](const std::vector<FileNotice>& notices) {
+    for (const FileNotice& n : notices)
+      err << "kest-render: warning: " << FileNoticeText(n) << "\n";
+  };
   try {
     std::vector<std::unique_ptr<OutputFile>> files;
     for (const Output& o : outputs) files.push_back(std::make_unique<OutputFile>(o.path));
-    // Standard output and devices last, since what went there cannot be taken back: every file
-    // is complete and synced before, and named and renamed into place only after, all at once,
-    // so that a run ended while it writes leaves no name behind.
-    std::vector<std::size_t> order(outputs.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_partition(order.begin(), order.end(),
-                          [&files](std::size_t i) { return !files[i]->IsInPlace(); });
-    for (const std::size_t i : order) {
+    const auto write = [&](std::size_t i) {
       try {
         outputs[i].write(*files[i]);
       } catch (const OutputError&) {
@@ -171,9 +134,34 @@ int RunRender(const RenderOptions& options, const PictureMaker& makePicture, std
         throw OutputError(outputs[i].path, e.what());
       }
       files[i]->Finish();
+    };
+    // Every file's content complete and synced, then all files in place at once with their old
+    // contents kept, then standard output and devices, where nothing can be taken back: a
+    // failure up to there puts every old file back. Only then are the old ones dropped.
+    std::vector<AtomicFile*> replacements;
+    std::vector<std::size_t> replaced;  // the output of each replacement
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (files[i]->IsInPlace()) continue;
+      write(i);
+      replacements.push_back(files[i]->Replacement());
+      replaced.push_back(i);
     }
-    for (const auto& file : files) file->Prepare();
-    for (const auto& file : files) file->Commit();
+    AtomicGroup group(std::move(replacements));
+    std::vector<FileNotice> notices;
+    std::size_t failed = 0;
+    if (const int error = group.Place(&failed, &notices)) {
+      report(notices);
+      throw OutputError(outputs[replaced[failed]].path, "cannot write: " + FileErrorText(error));
+    }
+    try {
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i]->IsInPlace()) write(i);
+      }
+    } catch (const OutputError&) {
+      report(group.Undo());
+      throw;
+    }
+    report(group.Keep());
   } catch (const OutputError& e) {
     err << "kest-render: " << e.what() << "\n";
     return 1;

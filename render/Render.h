@@ -18,7 +18,3 @@ using PictureMaker =
 // Exit status: 0 done, 1 an output could not be written, 2 a bad settings file. Messages go
 // to err, each a line that starts with "kest-render: ".
 int RunRender(const RenderOptions& options, const PictureMaker& makePicture, std::ostream& err);
-
-// The settings file's bytes ("-" is standard input), at most a megabyte; throws
-// std::runtime_error with the reason.
-std::string ReadSettingsFile(const std::string& path);

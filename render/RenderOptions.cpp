@@ -12,6 +12,7 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/QuotedName.h"
 #include "render/WavFile.h"
 
 const char* const kUsageLine = "usage: kest-render [options] [SETTINGS]";
@@ -44,15 +45,17 @@ std::int64_t BlocksOf(const Given& given) {
   if (given.blocks) {
     const auto n = WholeNumber(*given.blocks);
     if (!n || *n < 0 || *n > kMaxWavBlocks) {
-      throw UsageError("--blocks " + *given.blocks + ": a whole number of blocks from 0 to " + max +
+      throw UsageError("--blocks " + QuotedName(*given.blocks) +
+                       ": a whole number of blocks from 0 to " + max +
                        " (a WAV file holds no more)");
     }
     return *n;
   }
   const std::optional<double> seconds = ParseDouble(*given.seconds);
   if (!seconds || *seconds < 0.0 || BlocksOfSeconds(*seconds) > kMaxWavBlocks) {
-    throw UsageError("--seconds " + *given.seconds + ": a number of seconds from 0 to " +
-                     FormatDouble(MaxWavSeconds()) + " (a WAV file holds no more)");
+    throw UsageError("--seconds " + QuotedName(*given.seconds) +
+                     ": a number of seconds from 0 to " + FormatDouble(MaxWavSeconds()) +
+                     " (a WAV file holds no more)");
   }
   return BlocksOfSeconds(*seconds);
 }
@@ -61,13 +64,13 @@ PlotKind PlotOf(const std::string& name) {
   if (name == "response") return PlotKind::Response;
   if (name == "waveform") return PlotKind::Wave;
   if (name == "spectrum") return PlotKind::Spectrum;
-  throw UsageError("--plot " + name + ": response, waveform or spectrum");
+  throw UsageError("--plot " + QuotedName(name) + ": response, waveform or spectrum");
 }
 
 int WidthOf(const std::string& text) {
   const auto w = WholeNumber(text);
   if (!w || *w < kMinPictureWidth || *w > kMaxPictureWidth) {
-    throw UsageError("--width " + text + ": a whole number of pixels from " +
+    throw UsageError("--width " + QuotedName(text) + ": a whole number of pixels from " +
                      std::to_string(kMinPictureWidth) + " to " + std::to_string(kMaxPictureWidth) +
                      " (a view narrower than 3 pixels shows a canvas 0 pixels high)");
   }
@@ -98,8 +101,8 @@ void CheckDistinct(const std::vector<std::string>& outputs) {
         if (!file || file != FileWritten(outputs[j])) continue;
       }
       if (outputs[i] == "-") throw UsageError("two outputs to standard output (-)");
-      throw UsageError("two outputs to the same file " + outputs[i] +
-                       (a == b ? std::string() : " (as " + outputs[j] + ")"));
+      throw UsageError("two outputs to the same file " + QuotedName(outputs[i]) +
+                       (a == b ? std::string() : " (as " + QuotedName(outputs[j]) + ")"));
     }
   }
 }
@@ -160,7 +163,7 @@ RenderOptions ParseCommandLine(const std::vector<std::string>& args) {
     const std::string name = arg.substr(0, eq);
     const auto option = std::find_if(std::begin(valued), std::end(valued),
                                      [&](const auto& o) { return name == o.name; });
-    if (option == std::end(valued)) throw UsageError("unknown option " + name);
+    if (option == std::end(valued)) throw UsageError("unknown option " + QuotedName(name));
     std::string value;
     if (eq != std::string::npos) {
       value = arg.substr(eq + 1);
@@ -181,7 +184,8 @@ RenderOptions ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (options.help || options.version) return options;
 
-  if (operands.size() > 1) throw UsageError("more than one settings file: " + operands[1]);
+  if (operands.size() > 1)
+    throw UsageError("more than one settings file: " + QuotedName(operands[1]));
   if (!operands.empty()) options.settings = operands[0];
 
   if (given.blocks && given.seconds) throw UsageError("--blocks and --seconds together");
@@ -238,9 +242,11 @@ Outputs (any together; - writes to standard output):
   --help, --version
 
 With no output, the settings file is only checked. Files are written whole or not at all,
-through symbolic links, keeping their mode: each new file takes the old one's place only once
-every output is complete, so an output that fails leaves every file as it was. Standard output
-and devices, where nothing can be taken back, are written last, after every file's content.
+through symbolic links, keeping their mode and owner: every new file is complete and synced
+before all of them take their old files' places at once, and standard output and devices,
+where nothing can be taken back, are written last, so that an output that fails, Ctrl+C,
+SIGTERM or SIGHUP leaves every file as it was. A file is replaced only where you could open it
+for writing; a file with other hard links is refused, since a new file would part it from them.
 Exit status: 0 done; 1 an output could not be written; 2 a bad command line, or a
 settings file that is bad or cannot be read (nothing is written then).
 )";

@@ -1,5 +1,6 @@
-// The string table: window titles, the document string, command prompts (status-bar text,
-// a newline, the tooltip), indicator texts and the window-management prompts.
+// The string table: window titles, the document string, what a screen reader hears of the
+// plots, command prompts (status-bar text, a newline, the tooltip), indicator texts and the
+// window-management prompts.
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -17,6 +18,14 @@ struct StringEntry {
 constexpr StringEntry kStrings[] = {
     {IDR_MAINFRAME, "Kest"},
     {IDR_KESTTYPE, "\nKest\nKest\n\n\nKest.Document\nKest Document"},
+    {IDS_RESPONSE_PLOT,
+     "周波数特性\n横軸 周波数 100 Hz～10 kHz (対数)、縦軸 利得 +50 dB～-150 dB (1 目盛 10 dB)、"
+     "赤線 0 dB"},
+    {IDS_WAVE_PLOT,
+     "波形\n横軸 時間 4000 ｻﾝﾌﾟﾙ (90.7 ms、1 目盛 200 ｻﾝﾌﾟﾙ)、"
+     "縦軸 振幅 -20000～+20000 (1 目盛 2000)"},
+    {IDS_SPECTRUM_PLOT,
+     "ｽﾍﾟｸﾄﾙ\n横軸 周波数 0～20 kHz (1 目盛 1 kHz)、縦軸 ﾚﾍﾞﾙ -100 dB～+100 dB (1 目盛 10 dB)"},
     {AFX_IDS_APP_TITLE, "Kest"},
     {AFX_IDS_IDLEMESSAGE, "ﾚﾃﾞｨ"},
     {ID_FILE_NEW, "新規にﾌｧｲﾙを作成\n新規ﾌｧｲﾙ"},

@@ -8,6 +8,11 @@
 #define IDR_KESTTYPE 129
 #define IDD_SETTINGS 130
 
+// The current plot as a screen reader hears it: its name, a newline, its axes.
+#define IDS_RESPONSE_PLOT 140
+#define IDS_WAVE_PLOT 141
+#define IDS_SPECTRUM_PLOT 142
+
 #define IDC_ENABLE1 1003
 #define IDC_FREQ1 1004
 #define IDC_GAIN1 1005

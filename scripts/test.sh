@@ -1,52 +1,132 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds Kest with warnings as errors and runs every test:
-# the engine core alone first, without Qt and ALSA; then everything once as built, one process
-# per test and each program whole (shuffled, three times over); once with AddressSanitizer, its
-# leak checker and UndefinedBehaviorSanitizer; the playback tests also with ThreadSanitizer.
-# The end-to-end tests get their own X server (Xvfb) and sound server (PulseAudio with a null
-# sink), and a Wayland session (weston) of their own; the sound tests also a PipeWire server.
+# the engine core alone first, without Qt and ALSA; then everything as built, one process per
+# test and each program whole (shuffled, three times over); the sound tests also through ALSA's
+# two ways to PipeWire; once with AddressSanitizer, its leak checker and UndefinedBehaviorSanitizer;
+# the playback tests also with ThreadSanitizer. The sanitizer trees build at idle priority while
+# the first build's tests run. Tests that need servers get a set of their own (an X server, a
+# PulseAudio server with a null sink, a Wayland session, an accessibility bus) from a pool that
+# runs side by side (scripts/test-env.sh, tests/CMakeLists.txt). At the end, however the run ended: every server
+# stopped, each stage's wall and CPU seconds, and what the known skips and retries
+# (tests/known-issues.cmake) cost; a skip that the list does not name fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/check-format.sh
-shellcheck scripts/*.sh .ci/run tests/packaging/*.sh
+source scripts/test-env.sh
+source scripts/test-stages.sh
+export KEST_RUN=$PWD/test-run
+rm -rf "$KEST_RUN"
+mkdir -p "$KEST_RUN"
+run_start=$EPOCHREALTIME
+sanitizer_builds=
+groups=()
+
+finish() {
+  local status=$?
+  # Every step of the clean-up, whichever fails.
+  set +e
+  # The background builds and test groups, each a process group of its own, if they still run.
+  local job
+  for job in $sanitizer_builds "${groups[@]}"; do
+    if kill -0 "$job" 2>/dev/null; then kill -- "-$job" 2>/dev/null; fi
+  done
+  stop_pipewire_server
+  stop_test_servers
+  printf 'run\t%s\t\t%s\n' "$(seconds_since "$run_start")" "$status" >>"$KEST_RUN/stages.tsv"
+  python3 scripts/test-report.py "$KEST_RUN" build-ci/known-issues.tsv build-core/known-issues.tsv ||
+    status=1
+  exit "$status"
+}
+trap finish EXIT
+
+run_stage setup bash scripts/setup.sh
+run_stage checks bash -c 'bash scripts/check-format.sh &&
+  shellcheck scripts/*.sh .ci/run tests/packaging/*.sh'
+
+# Each tree as its preset in CMakePresets.json says: build_preset PRESET [command prefix...].
+build_preset() {
+  local preset=$1
+  shift
+  "$@" cmake --preset "$preset" >/dev/null && "$@" cmake --build --preset "$preset" -j"$(nproc)"
+}
 
 # The engine core on its own: configured without looking for Qt or ALSA, built, its tests run,
 # with the Python module on it and the module's tests that need no window.
-bash scripts/build.sh build-core -DKEST_WERROR=ON -DKEST_CORE_ONLY=ON -DKEST_PYTHON_REQUIRED=ON
-(cd build-core && ctest --no-tests=error --output-on-failure -j"$(nproc)" --timeout 600)
+run_stage build-core build_preset core
+run_ctest ctest-core build-core -j"$(nproc)" --timeout 600
 
-source scripts/test-env.sh
-start_test_servers
-start_wayland_server
-trap 'stop_pipewire_server; stop_wayland_server; stop_test_servers' EXIT
-
+# Sets of test servers side by side: half as many as cores, at least two, at most eight.
+sets=$(($(nproc) / 2))
+sets=$((sets < 2 ? 2 : sets > 8 ? 8 : sets))
+servers_start=$EPOCHREALTIME
+start_test_servers "$sets"
+printf 'servers\t%s\t\t0\n' "$(seconds_since "$servers_start")" >>"$KEST_RUN/stages.tsv"
 export KEST_E2E_REQUIRED=1
-bash scripts/build.sh build-ci -DKEST_WERROR=ON -DKEST_BUILD_BENCH=ON -DKEST_PYTHON_REQUIRED=ON
-# The sound tests also through ALSA's two ways to PipeWire (labelled sound-pipewire*).
-start_pipewire_server build-ci/pipewire-packages
-(cd build-ci && ctest --no-tests=error --output-on-failure -j"$(nproc)" -LE sound-pipewire \
-  --timeout 600)
-# The PipeWire server's recordings break off now and then once a whole run has loaded the
-# machine, and then pass alone: a test of those routes fails when it fails three times running.
-(cd build-ci && ctest --no-tests=error --output-on-failure -L sound-pipewire \
-  --repeat until-pass:3 --timeout 600)
-bash scripts/test-whole.sh build-ci
+run_stage build-ci build_preset ci
 
-bash scripts/build.sh build-asan -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
-  -DKEST_SANITIZE=address,undefined,float-cast-overflow
-# A leak of ours fails its test; tests/lsan.supp names what is not ours.
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
-  LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
-  ctest --no-tests=error --output-on-failure -j"$(nproc)" -LE sound-pipewire --timeout 900)
+# The sanitizer trees, at idle priority: they take the cores that the tests leave.
+build_sanitizers() {
+  run_stage build-asan build_preset asan chrt --idle 0 nice -n 19
+  touch "$KEST_RUN/asan-built"
+  run_stage build-tsan build_preset tsan chrt --idle 0 nice -n 19
+  touch "$KEST_RUN/tsan-built"
+}
+set -m
+build_sanitizers >"$KEST_RUN/sanitizer-builds.log" 2>&1 &
+sanitizer_builds=$!
+set +m
+# wait_for_build NAME: until the background builds have made the tree, or failed.
+wait_for_build() {
+  while [ ! -e "$KEST_RUN/$1-built" ]; do
+    if ! kill -0 "$sanitizer_builds" 2>/dev/null; then
+      cat "$KEST_RUN/sanitizer-builds.log"
+      echo "test.sh: the $1 tree did not build" >&2
+      return 1
+    fi
+    sleep 1
+  done
+}
+
+# The tests of the labels that known-issues.cmake retries, apart and after the others.
+retried=$(awk -F'\t' '$1 == "retry" { printf "|%s", $2 }' build-ci/known-issues.tsv)
+# run_groups NAME BUILD [ctest options...]: a tree's tests in two groups side by side. Those that
+# play or show through real servers keep time with them: at the normal priority, as many at once
+# as there are sets of servers, and no more, since a sound test starved of the processor hears
+# gaps. The others only compute: as many as cores, a little lower, so that they take what the
+# first leave. Each group a process group of its own, which finish ends should the run stop.
+run_groups() {
+  local name=$1 build=$2
+  shift 2
+  set -m
+  run_ctest "$name-servers" "$build" -L '^servers-' -j"$sets" \
+    --resource-spec-file "$KEST_TEST_RESOURCES" "$@" &
+  groups=("$!")
+  (
+    renice -n $(($(ps -o ni= -p "$BASHPID") + 5)) -p "$BASHPID" >/dev/null
+    run_ctest "$name" "$build" -LE "^servers-$retried" -j"$(nproc)" "$@"
+  ) &
+  groups+=("$!")
+  set +m
+  local group status=0
+  for group in "${groups[@]}"; do wait "$group" || status=1; done
+  groups=()
+  return $status
+}
+start_pipewire_server build-ci/pipewire-packages
+run_groups ctest-ci build-ci --timeout 600
+while IFS=$'\t' read -r kind label times _; do
+  [ "$kind" = retry ] || continue
+  run_ctest "ctest-retried-$label" build-ci -L "$label" --repeat until-pass:"$times" --timeout 600
+done <build-ci/known-issues.tsv
+# The Python module as a wheel built without a package index, tested from a fresh venv.
+run_stage wheel bash scripts/test-wheel.sh build-ci
+
+export_sanitizer_options
+wait_for_build asan
+run_groups ctest-asan build-asan -E '^whole/' --timeout 900
 
 # The wave device's threads against the window's: the playback tests, which play into in-memory
 # sinks (hanging ones too) and into ALSA's null device, and the windows that play through a sound
 # server that is killed, restarted and stopped, built with ThreadSanitizer.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEST_WERROR=ON -DKEST_BUILD_BENCH=OFF \
-  -DKEST_SANITIZE=thread >/dev/null
-cmake --build build-tsan -j"$(nproc)" \
-  --target test_playback test_waveout test_alsa test_stalled_device test_sound_faults
-(cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp" \
-  ctest --no-tests=error --output-on-failure -j"$(nproc)" \
-    -L 'playback|waveout|alsa|stalled_device|sound_faults' --timeout 600)
+wait_for_build tsan
+run_ctest ctest-tsan build-tsan -j"$sets" -L 'playback|waveout|alsa|stalled_device|sound_faults' \
+  --timeout 600

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -22,55 +23,13 @@
 #include <string>
 
 #include "platform/base/AtomicFile.h"
+#include "tests/atomic_file/AtomicFileTest.h"
+#include "tests/support/BoundedChild.h"
+#include "tests/support/TestBounds.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class AtomicFileTest : public ::testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/kest-atomic-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    m_dir = name;
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
-  bool Anonymous() const { return GetParam(); }
-  std::string In(const std::string& name) const { return m_dir + "/" + name; }
-  // Every name in the folder, hidden ones included.
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_dir)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  // Replaces path with bytes through the layer; 0 or the first errno value.
-  int Replace(const std::string& path, const std::string& bytes) const {
-    AtomicFile file;
-    if (const int error = file.Open(path, Anonymous())) return error;
-    if (const int error = file.Write(bytes.data(), bytes.size())) return error;
-    return file.Commit();
-  }
-  // Runs body in a child process; its exit status, or 128 + the signal that ended it.
-  static int InChild(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
-  std::string m_dir;
-};
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
@@ -256,7 +215,7 @@ TEST_P(AtomicFileTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
   const std::string old = "[Recent File List]\nFile1=/a\n";
   Put(In("limited"), old);
   // A file-size limit of 200 bytes: the first write stops at the limit, the next fails.
-  const int status = InChild([&] {
+  const int status = RunInChild([&] {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{200, 200};
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -270,7 +229,7 @@ TEST_P(AtomicFileTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
 TEST_P(AtomicFileTest, AFullFileSystemLeavesTheOldFileWhole) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
   // In a mount namespace of its own, so that nothing outlives the child.
-  const int status = InChild([&] {
+  const int status = RunInChild([&] {
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
         mount("tmpfs", m_dir.c_str(), "tmpfs", 0, "size=64k") != 0) {
       return 77;
@@ -301,7 +260,8 @@ TEST_P(AtomicFileTest, AWriterEndedMidWriteLeavesNoFileBehind) {
     Put(In("target"), "old");
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    const pid_t pid = fork();
+    // A writer that the signal does not end stops at its deadline or its file-size limit.
+    const pid_t pid = test_bounds::ForkBounded(30, 64 << 20);
     if (pid == 0) {
       AtomicFile file;
       if (file.Open(In("target"), Anonymous()) != 0) _exit(1);
@@ -315,11 +275,104 @@ TEST_P(AtomicFileTest, AWriterEndedMidWriteLeavesNoFileBehind) {
     ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child started writing";
     close(ready[0]);
     kill(pid, c.signal);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = test_bounds::WaitForChild(pid, 10000);
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), c.signal);
     EXPECT_EQ(Read(In("target")), "old");
     EXPECT_EQ(Names(), std::set<std::string>{"target"});
   }
+}
+
+TEST_P(AtomicFileTest, LinksAreFollowedAsFarAsTheKernelFollowsThem) {
+  Put(In("file"), "old");
+  // A chain of links to the file, and the longest that the kernel's own open follows.
+  std::string previous = "file";
+  int kernelLimit = 0;
+  for (int n = 1; n <= 64; ++n) {
+    const std::string link = "l" + std::to_string(n);
+    fs::create_symlink(previous, In(link));
+    previous = link;
+    const int fd = open(In(link).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) break;
+    close(fd);
+    kernelLimit = n;
+  }
+  ASSERT_GT(kernelLimit, 0);
+  for (const int n : {kernelLimit, kernelLimit + 1}) {
+    SCOPED_TRACE(std::to_string(n) + " links, the kernel following " + std::to_string(kernelLimit));
+    const std::string link = In("l" + std::to_string(n));
+    std::string target;
+    if (n <= kernelLimit) {
+      EXPECT_EQ(ResolveLinks(link, &target), 0);
+      EXPECT_EQ(target, In("file"));
+      EXPECT_EQ(Replace(link, "new"), 0);
+      EXPECT_EQ(Read(In("file")), "new");
+    } else {
+      EXPECT_EQ(ResolveLinks(link, &target), ELOOP);
+      EXPECT_EQ(Replace(link, "newer"), ELOOP);
+      EXPECT_EQ(Read(In("file")), "new");
+    }
+  }
+}
+
+TEST_P(AtomicFileTest, AFileWithOtherHardLinksIsRefusedAndKeepsThem) {
+  Put(In("h1"), "old");
+  ASSERT_EQ(link(In("h1").c_str(), In("h2").c_str()), 0);
+  EXPECT_EQ(Replace(In("h1"), "new"), kErrorHardLinks);
+  EXPECT_NE(FileErrorText(kErrorHardLinks).find("other hard links"), std::string::npos);
+  EXPECT_EQ(Read(In("h1")), "old");
+  EXPECT_EQ(Read(In("h2")), "old");
+  struct stat st {};
+  ASSERT_EQ(stat(In("h1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
+  EXPECT_EQ(Names(), (std::set<std::string>{"h1", "h2"}));
+}
+
+TEST_P(AtomicFileTest, TemporariesOfDeadWritersGoWhenTheNextWriterComes) {
+  // Named as the layer names them: this boot's id, the PID namespace, the PID.
+  std::ifstream bootFile("/proc/sys/kernel/random/boot_id");
+  std::string boot;
+  std::getline(bootFile, boot);
+  boot.erase(std::remove(boot.begin(), boot.end(), '-'), boot.end());
+  ASSERT_EQ(boot.size(), 32u) << "the kernel gives no boot id";
+  struct stat ns {};
+  ASSERT_EQ(stat("/proc/self/ns/pid", &ns), 0);
+  const std::string here = std::to_string(ns.st_ino);
+  // A writer that has ended: a child that said its PID.
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  ASSERT_EQ(RunInChild([&] {
+              const pid_t self = getpid();
+              return write(pipeFds[1], &self, sizeof self) == sizeof self ? 0 : 1;
+            }),
+            0);
+  pid_t dead = 0;
+  ASSERT_EQ(read(pipeFds[0], &dead, sizeof dead), static_cast<ssize_t>(sizeof dead));
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+  const auto name = [](const std::string& b, const std::string& n, pid_t pid) {
+    return ".kest-" + b + "-" + n + "-" + std::to_string(pid) + "-Ab3dE9";
+  };
+  std::string otherBoot = boot;
+  otherBoot[0] = otherBoot[0] == '0' ? '1' : '0';
+  const struct {
+    std::string name;
+    bool stays;
+  } cases[] = {
+      {name(boot, here, dead), false},            // its writer ended
+      {name(otherBoot, here, getppid()), false},  // written before this boot
+      {name(boot, here, getppid()), true},        // its writer runs
+      {name(boot, here + "0", dead), true},       // another PID namespace: cannot be told
+      {".kest-Ab3dE9", true},                     // not a name of the layer
+      {name(boot, here, dead) + "x", true},
+  };
+  for (const auto& c : cases) Put(In(c.name), "left");
+  ASSERT_EQ(mkdir(In(name(boot, here, dead) + "0").c_str(), 0700), 0);  // a folder stays
+  Put(In("target"), "old");
+  ASSERT_EQ(Replace(In("target"), "new"), 0);
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs::exists(In(c.name)), c.stays) << c.name;
+  }
+  EXPECT_TRUE(fs::is_directory(In(name(boot, here, dead) + "0")));
 }

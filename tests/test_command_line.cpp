@@ -76,6 +76,11 @@ TEST(CommandLine, AnswersOnTheirOwnStreamsWithTheirExitStatus) {
       {{ProgramOptions::Help, {}}, 0, kKestUsageLine, ""},
       {{ProgramOptions::Version, {}}, 0, "kest " KEST_VERSION, ""},
       {{ProgramOptions::UnknownOption, "--bogus"}, 2, "", "kest: unknown option --bogus"},
+      // Quoted as the shell reads it back, with no escape sequence left for the terminal.
+      {{ProgramOptions::UnknownOption, "--\x1b[2J"},
+       2,
+       "",
+       "kest: unknown option '--'$'\\033''[2J'"},
   };
   for (const Answer& a : answers) {
     std::ostringstream out;

@@ -102,13 +102,29 @@ using DialogTest = AppFixture;
 // Pixels of n dialog units at a base unit of base / div, rounded as the framework does.
 int Px(int n, int base, int div) { return (n * base + div / 2) / div; }
 
+// The widgets of a dialog's controls, in the group boxes that hold them too.
+QList<QWidget*> Controls(const QDialog* dialog) {
+  QList<QWidget*> controls;
+  for (QWidget* w : dialog->findChildren<QWidget*>()) {
+    if (CWnd::FromHandle(w) != nullptr) controls << w;
+  }
+  return controls;
+}
+
+// Where a control stands in its dialog.
+QRect InDialog(const QWidget* control) {
+  return {control->mapTo(control->window(), QPoint(0, 0)), control->size()};
+}
+
 TEST_F(DialogTest, SettingsDialogStandsAsItsTemplateInTheDialogFont) {
   const DialogResource& res = *AfxFindDialog(IDD_SETTINGS);
   CSettingsDlg dlg;
   WhenDialogOpens([&](DialogDriver& d) {
     QDialog* w = d.Widget();
     EXPECT_EQ(w->windowTitle().toStdString(), "設定");
-    EXPECT_EQ(QFontInfo(w->font()).family().toStdString(), "IPAPGothic");
+    // By either of its names: Qt gives the Japanese one in a Japanese locale.
+    const std::string family = QFontInfo(w->font()).family().toStdString();
+    EXPECT_TRUE(family == "IPAPGothic" || family == "IPA Pゴシック") << family;
     EXPECT_EQ(QFontInfo(w->font()).pointSize(), 9);
     // IPA P Gothic at 9 points and 96 dots per inch: 7 pixels across, 13 down. The dialog,
     // with a title bar of up to 37 pixels, stays within the 620 that a 768-pixel laptop
@@ -116,9 +132,9 @@ TEST_F(DialogTest, SettingsDialogStandsAsItsTemplateInTheDialogFont) {
     const int bx = 7;
     const int by = 13;
     EXPECT_EQ(w->size(), QSize(334, 566));
-    EXPECT_EQ(d.Control(IDC_FREQ1)->geometry(), QRect(86, 47, 70, 23));
+    EXPECT_EQ(InDialog(d.Control(IDC_FREQ1)), QRect(86, 47, 70, 23));
 
-    QList<QWidget*> controls = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> controls = Controls(w);
     ASSERT_EQ(controls.size(), res.items.size());
     for (const DialogItemResource& item : res.items) {
       const QRect rect(Px(item.x, bx, 4), Px(item.y, by, 8), Px(item.cx, bx, 4),
@@ -126,8 +142,8 @@ TEST_F(DialogTest, SettingsDialogStandsAsItsTemplateInTheDialogFont) {
       const QString text = QString::fromUtf8(item.text);
       auto found = std::find_if(controls.begin(), controls.end(), [&](QWidget* c) {
         CWnd* pWnd = CWnd::FromHandle(c);
-        if (pWnd == nullptr || pWnd->GetDlgCtrlID() != item.id || c->pos() != rect.topLeft() ||
-            c->height() != rect.height()) {
+        if (pWnd == nullptr || pWnd->GetDlgCtrlID() != item.id ||
+            InDialog(c).topLeft() != rect.topLeft() || c->height() != rect.height()) {
           return false;
         }
         switch (item.kind) {
@@ -165,7 +181,7 @@ TEST_F(DialogTest, SettingsDialogStandsAsItsTemplateInTheDialogFont) {
 TEST_F(DialogTest, LabelsShowTheirWholeTextAndOverlapNoOtherControl) {
   CSettingsDlg dlg;
   WhenDialogOpens([&](DialogDriver& d) {
-    const auto controls = d.Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto controls = Controls(d.Widget());
     for (QWidget* c : controls) {
       auto* label = qobject_cast<QLabel*>(c);
       if (label == nullptr) continue;
@@ -175,7 +191,7 @@ TEST_F(DialogTest, LabelsShowTheirWholeTextAndOverlapNoOtherControl) {
       EXPECT_GE(label->height(), metrics.height()) << label->text().toStdString();
       for (QWidget* other : controls) {
         if (other == c || qobject_cast<QGroupBox*>(other)) continue;
-        EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+        EXPECT_FALSE(InDialog(label).intersects(InDialog(other)))
             << label->text().toStdString() << " overlaps a control";
       }
     }
@@ -187,7 +203,7 @@ TEST_F(DialogTest, LabelsShowTheirWholeTextAndOverlapNoOtherControl) {
 TEST_F(DialogTest, EveryControlShowsItsWholeTextInTheDialogFont) {
   CSettingsDlg dlg;
   WhenDialogOpens([&](DialogDriver& d) {
-    for (QWidget* c : d.Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* c : Controls(d.Widget())) {
       const QFontMetrics metrics(c->font());
       QStyle* style = c->style();
       const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, c);

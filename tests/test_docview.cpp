@@ -419,8 +419,9 @@ TEST_F(DocumentTest, AProfileWriteThatFailsPartWayLeavesTheOldProfileWhole) {
                      "; the recent-file list is not kept\n"),
             std::string::npos)
       << err;
+  // No temporary beside the profile; the instances' lock stays.
   EXPECT_EQ(QFileInfo(IniPath()).dir().entryList(QDir::Files | QDir::Hidden),
-            QStringList{"Kest.ini"});
+            (QStringList{"Kest.ini", "Kest.ini.lock"}));
 }
 
 TEST_F(DocumentTest, AProfileThatIsALinkStaysALink) {

@@ -6,6 +6,10 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/framework/resources/AfxRes.h"
 #include "tests/support/MdiFixture.h"
@@ -247,6 +251,65 @@ TEST_F(MdiTest, IconsStayWhereTheyArePutUntilArrangeIconsLinesThemUp) {
   for (QMdiSubWindow* sub : {k2, k4}) icons.push_back(sub->pos());
   std::sort(icons.begin(), icons.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
   EXPECT_EQ(icons, (std::vector<QPoint>{{0, row}, {icon.width(), row}}));
+}
+
+// Icons stand above the restored windows: one dragged over a window stays in sight whatever is
+// clicked or opened after it, while the windows keep the platform's stack among themselves
+// (the one activated on top). A maximized window covers the icons as it covers everything.
+TEST_F(MdiTest, IconsStayAboveTheRestoredWindowsWhateverIsClicked) {
+  ASSERT_TRUE(StartApp());
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW);
+  QMdiSubWindow* k1 = Sub(Children()[0]);
+  QMdiSubWindow* k2 = Sub(Children()[1]);
+  QMdiSubWindow* k3 = Sub(Children()[2]);
+  k2->showMinimized();
+  k3->showMinimized();
+  ProcessEvents();
+  auto press = [](QMdiSubWindow* sub) {
+    const QPoint caption(sub->width() / 2, sub->height() / 2);
+    QTest::mousePress(sub, Qt::LeftButton, {}, caption);
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, caption);
+    ProcessEvents();
+  };
+  // K2's icon dragged into the middle of K1.
+  const QPoint grip(k2->width() / 2, k2->height() / 2);
+  const QPoint by = k1->geometry().center() - grip - k2->pos();
+  QTest::mousePress(k2, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(k2, grip + by / 2);
+  QTest::mouseMove(k2, grip + by);
+  QTest::mouseRelease(k2, Qt::LeftButton, {}, grip + by);
+  ProcessEvents();
+  ASSERT_TRUE(k1->geometry().contains(k2->geometry())) << "the drag did not land on K1";
+  // The window the user sees at the icon's centre.
+  auto seen = [this, k2] {
+    QWidget* at = Area()->viewport()->childAt(k2->geometry().center());
+    while (at != nullptr && qobject_cast<QMdiSubWindow*>(at) == nullptr) at = at->parentWidget();
+    return at != nullptr ? Title(static_cast<QMdiSubWindow*>(at)) : std::string("-");
+  };
+  ASSERT_EQ(seen(), "Kest2");
+  const std::vector<std::pair<std::string, std::function<void()>>> clicks = {
+      {"K3's icon", [&] { press(k3); }},
+      {"K1", [&] { QTest::mouseClick(k1->widget(), Qt::LeftButton); }},
+      {"K3's icon again", [&] { press(k3); }},
+      {"K1 in the window list", [&] { MainFrame()->MDIActivate(Children()[0]); }},
+      {"a new window", [&] { Command(ID_FILE_NEW); }},
+      {"K1 in the window list again", [&] { MainFrame()->MDIActivate(Children()[0]); }},
+  };
+  for (const auto& [what, click] : clicks) {
+    click();
+    ProcessEvents();
+    EXPECT_EQ(seen(), "Kest2") << "after " << what;
+  }
+  EXPECT_EQ(ActiveTitle(), "Kest1");
+  // Among the windows the last activated is on top, the icons in their own order above them.
+  EXPECT_EQ(StackFromTop(), (std::vector<std::string>{"Kest3", "Kest2", "Kest1", "Kest4"}));
+  k1->showMaximized();
+  ProcessEvents();
+  EXPECT_EQ(seen(), "Kest1");
+  k1->showNormal();
+  ProcessEvents();
+  EXPECT_EQ(seen(), "Kest2");
 }
 
 TEST_F(MdiTest, WindowMovedPastTheEdgeIsReachedWithTheScrollBars) {

@@ -45,6 +45,33 @@ bool Lists(const std::vector<std::string>& items, const std::string& text) {
 
 using RecentFilesMenuTest = AppFixture;
 
+// Alt pressed and released with no key between, as the X server sends them: the modifier's own
+// state is before the event.
+void AltAlone(QWidget* to) {
+  QTest::simulateEvent(to, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+  QTest::simulateEvent(to, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+}
+
+// A key where the keyboard's go: to the open menu, else to the focus; Key_Alt is Alt alone.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* popup = QApplication::activePopupWidget();
+  QWidget* to = popup != nullptr ? popup : QApplication::focusWidget();
+  if (key == Qt::Key_Alt) {
+    AltAlone(to);
+  } else {
+    QTest::keyClick(to, static_cast<Qt::Key>(key), modifiers);
+  }
+}
+
+// Alt alone enters menu mode at ﾌｧｲﾙ; Escape leaves it again.
+void ExpectAltAloneToEnterAtTheFirstMenu(QMenuBar* bar) {
+  AltAlone(QApplication::focusWidget());
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
+  QTest::keyClick(bar, Qt::Key_Escape);
+  ProcessEvents();
+}
+
 }  // namespace
 
 using MenuKeysTest = AppFixture;
@@ -89,13 +116,7 @@ TEST_F(MenuKeysTest, ReleasingAltAfterAKeyWithAltOpensNoMenu) {
     EXPECT_EQ(Children().size(), 1u) << key;
   }
   // Alt alone still enters the menu bar at its first menu.
-  QWidget* focus = QApplication::focusWidget();
-  QTest::simulateEvent(focus, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
-  QTest::simulateEvent(focus, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
-  ASSERT_NE(bar->activeAction(), nullptr);
-  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
-  QTest::keyClick(bar, Qt::Key_Escape);
-  ProcessEvents();
+  ExpectAltAloneToEnterAtTheFirstMenu(bar);
 }
 
 TEST_F(MenuKeysTest, MenuModeHighlightsATitleUntilDownOrEnterDropsItsMenu) {
@@ -108,16 +129,6 @@ TEST_F(MenuKeysTest, MenuModeHighlightsATitleUntilDownOrEnterDropsItsMenu) {
   // Keys go where the keyboard's go: to the open menu, else to the focus; each is handled as
   // it arrives, with no events in between, as the offscreen platform gives the activation to
   // every menu that drops down, which a desktop does not.
-  auto press = [](int key) {
-    QWidget* popup = QApplication::activePopupWidget();
-    QWidget* to = popup != nullptr ? popup : QApplication::focusWidget();
-    if (key == Qt::Key_Alt) {
-      QTest::simulateEvent(to, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
-      QTest::simulateEvent(to, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
-    } else {
-      QTest::keyClick(to, static_cast<Qt::Key>(key));
-    }
-  };
   auto state = [bar] {
     QAction* item = bar->activeAction();
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -139,13 +150,13 @@ TEST_F(MenuKeysTest, MenuModeHighlightsATitleUntilDownOrEnterDropsItsMenu) {
       {Qt::Key_F10, "ﾌｧｲﾙ(&F) / -"},         {Qt::Key_F10, "- / -"},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
-    press(steps[i].key);
+    Press(steps[i].key);
     EXPECT_EQ(state(), steps[i].after)
         << i << ": " << QKeySequence(steps[i].key).toString().toStdString();
   }
   // Out of menu mode the keys are the view's again.
   EXPECT_EQ(QApplication::focusWidget(), view);
-  press(Qt::Key_Right);
+  Press(Qt::Key_Right);
   EXPECT_EQ(state(), "- / -");
 }
 
@@ -191,11 +202,7 @@ TEST_F(MenuKeysTest, AltReleasedAloneEntersMenuModeAtTheFirstMenu) {
   CKestView* view = ActiveView();
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
-  auto altAlone = [focus] {
-    // As the X server sends them: the modifier's own state is before the event.
-    QTest::simulateEvent(focus, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
-    QTest::simulateEvent(focus, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
-  };
+  auto altAlone = [focus] { AltAlone(focus); };
   auto key = [](Qt::Key k) {
     QWidget* popup = QApplication::activePopupWidget();
     QTest::keyClick(popup != nullptr ? popup : QApplication::focusWidget(), k);
@@ -229,6 +236,72 @@ TEST_F(MenuKeysTest, AltReleasedAloneEntersMenuModeAtTheFirstMenu) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// Alt pressed and released with Shift held, in either order, switches the keyboard layout on
+// many desktops: the menu bar stays as it is. Alt alone after it still enters menu mode.
+TEST_F(MenuKeysTest, AltReleasedWithShiftHeldLeavesTheMenuBarAlone) {
+  ASSERT_TRUE(StartApp());
+  QWidget* window = MainFrame()->m_hWnd;
+  QApplication::setActiveWindow(window);
+  QMenuBar* bar = MainFrame()->MenuBar()->Bar();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  struct Event {
+    bool press;
+    Qt::Key key;
+    Qt::KeyboardModifiers state;  // as the X server sends it: before the event
+  };
+  const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::AltModifier;
+  const std::vector<std::vector<Event>> sequences = {
+      {{true, Qt::Key_Shift, {}},
+       {true, Qt::Key_Alt, Qt::ShiftModifier},
+       {false, Qt::Key_Alt, both},
+       {false, Qt::Key_Shift, Qt::ShiftModifier}},
+      {{true, Qt::Key_Alt, {}},
+       {true, Qt::Key_Shift, Qt::AltModifier},
+       {false, Qt::Key_Shift, both},
+       {false, Qt::Key_Alt, Qt::AltModifier}},
+      {{true, Qt::Key_Alt, {}},
+       {true, Qt::Key_Shift, Qt::AltModifier},
+       {false, Qt::Key_Alt, both},
+       {false, Qt::Key_Shift, Qt::ShiftModifier}},
+  };
+  for (size_t i = 0; i < sequences.size(); ++i) {
+    for (const Event& e : sequences[i]) {
+      QTest::simulateEvent(focus, e.press, e.key, e.state, QString(), false);
+    }
+    ProcessEvents();
+    EXPECT_EQ(bar->activeAction(), nullptr) << "sequence " << i;
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "sequence " << i;
+    EXPECT_EQ(QApplication::focusWidget(), focus) << "sequence " << i;
+  }
+  ExpectAltAloneToEnterAtTheFirstMenu(bar);
+}
+
+// Shift+F10 asks the focus for its context menu, which the view has not: no menu mode, and
+// F10 after it enters as ever.
+TEST_F(MenuKeysTest, ShiftF10LeavesTheMenuBarAlone) {
+  ASSERT_TRUE(StartApp());
+  QWidget* window = MainFrame()->m_hWnd;
+  QApplication::setActiveWindow(window);
+  QMenuBar* bar = MainFrame()->MenuBar()->Bar();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_EQ(focus, ActiveView()->m_hWnd);
+  QTest::keyClick(focus, Qt::Key_F10, Qt::ShiftModifier);
+  ProcessEvents();
+  EXPECT_EQ(bar->activeAction(), nullptr);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), focus);
+  // The arrows are still the view's, not the bar's.
+  QTest::keyClick(focus, Qt::Key_Right);
+  EXPECT_EQ(bar->activeAction(), nullptr);
+  QTest::keyClick(focus, Qt::Key_F10);
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->text().toStdString(), "ﾌｧｲﾙ(&F)");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+  EXPECT_EQ(bar->activeAction(), nullptr);
+  ProcessEvents();
+}
+
 // "最新のﾌｧｲﾙ" stands grayed in the ﾌｧｲﾙ menu while no file is listed and gives way to the
 // files once there is one.
 TEST_F(RecentFilesMenuTest, RecentFilePlaceholderIsHiddenOnceAFileIsListed) {
@@ -255,4 +328,82 @@ TEST_F(RecentFilesMenuTest, RecentFilePlaceholderIsHiddenOnceAFileIsListed) {
   EXPECT_EQ(std::count_if(items.begin(), items.end(),
                           [](const std::string& s) { return s.rfind("&1 ", 0) == 0; }),
             1);
+}
+
+// In menu mode a letter alone does what Alt and the letter do: a menu of its own drops down,
+// letters shared by two items go to the first and then the next, and Enter runs a command
+// reached so. A menu dropped down from the keyboard highlights its first item, whose prompt
+// the status bar shows; one dropped under the mouse highlights nothing.
+TEST_F(MenuKeysTest, LettersInMenuModeDropTheirMenuWithItsFirstItemHighlighted) {
+  ASSERT_TRUE(StartApp());
+  QWidget* window = MainFrame()->m_hWnd;
+  QMenuBar* bar = MainFrame()->MenuBar()->Bar();
+  CKestView* view = ActiveView();
+  // The main window stays active while its menus drop down, as on a desktop (the offscreen
+  // platform activates each menu's window).
+  auto press = [window](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QApplication::setActiveWindow(window);
+    Press(key, modifiers);
+  };
+  // The highlighted title / the dropped menu / its highlighted item / the status bar's text.
+  auto state = [this, bar] {
+    QAction* title = bar->activeAction();
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* item = popup != nullptr ? popup->activeAction() : nullptr;
+    auto text = [](QAction* a) { return a != nullptr ? a->text().toStdString() : "-"; };
+    return text(title) + " / " + (popup != nullptr ? popup->title().toStdString() : "-") + " / " +
+           text(item) + " / " + MainFrame()->m_wndStatusBar.GetPaneText(0);
+  };
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::string after;
+  };
+  const std::string ready = "ﾚﾃﾞｨ";
+  const std::string toolbar = "ﾂｰﾙ ﾊﾞｰ(&T) / ﾂｰﾙ ﾊﾞｰの表示/非表示";
+  const std::string newFile = "新規作成(&N)\tCtrl+N / 新規にﾌｧｲﾙを作成";
+  const std::string newWindow = "新しいｳｨﾝﾄﾞｳを開く(&N) / 作業中のｳｨﾝﾄﾞｳを複写して表示";
+  const std::vector<Step> steps = {
+      {Qt::Key_Alt, {}, "ﾌｧｲﾙ(&F) / - / - / " + ready},
+      {Qt::Key_V, {}, "表示(&V) / 表示(&V) / " + toolbar},
+      {Qt::Key_Escape, {}, "表示(&V) / - / - / " + ready},
+      {Qt::Key_Down, {}, "表示(&V) / 表示(&V) / " + toolbar},
+      {Qt::Key_Escape, {}, "表示(&V) / - / - / " + ready},
+      {Qt::Key_Left, {}, "編集(&E) / - / - / " + ready},
+      {Qt::Key_Left, {}, "ﾌｧｲﾙ(&F) / - / - / " + ready},
+      {Qt::Key_Return, {}, "ﾌｧｲﾙ(&F) / ﾌｧｲﾙ(&F) / " + newFile},
+      {Qt::Key_Escape, {}, "ﾌｧｲﾙ(&F) / - / - / " + ready},
+      // A letter that no item has leaves menu mode as it is.
+      {Qt::Key_Q, {}, "ﾌｧｲﾙ(&F) / - / - / " + ready},
+      // ｳｨﾝﾄﾞｳ and 波形 share W.
+      {Qt::Key_W, {}, "ｳｨﾝﾄﾞｳ(&W) / ｳｨﾝﾄﾞｳ(&W) / " + newWindow},
+      {Qt::Key_W, {}, "波形(&W) / - / - / "},
+      {Qt::Key_Escape, {}, "- / - / - / " + ready},
+      {Qt::Key_V, Qt::AltModifier, "表示(&V) / 表示(&V) / " + toolbar},
+      {Qt::Key_Escape, {}, "表示(&V) / - / - / " + ready},
+      {Qt::Key_Escape, {}, "- / - / - / " + ready},
+  };
+  QApplication::setActiveWindow(window);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    press(steps[i].key, steps[i].modifiers);
+    EXPECT_EQ(state(), steps[i].after)
+        << i << ": " << QKeySequence(steps[i].key | steps[i].modifiers).toString().toStdString();
+  }
+  // Alt, W, W and Enter run 波形, as the manual page says.
+  QApplication::setActiveWindow(window);
+  for (int key : {Qt::Key_Alt, Qt::Key_W, Qt::Key_W}) press(key);
+  EXPECT_EQ(view->m_bWavePlot, 0);
+  press(Qt::Key_Return);
+  EXPECT_EQ(view->m_bWavePlot, 1);
+  EXPECT_EQ(state(), "- / - / - / " + ready);
+
+  // Under the mouse nothing is highlighted.
+  QApplication::setActiveWindow(window);
+  QAction* file = bar->actions().front();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+  ProcessEvents(1);
+  EXPECT_EQ(state(), "ﾌｧｲﾙ(&F) / ﾌｧｲﾙ(&F) / - / " + ready);
+  press(Qt::Key_Escape);
+  press(Qt::Key_Escape);
+  ProcessEvents();
 }

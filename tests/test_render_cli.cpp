@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "tests/support/RenderProcess.h"
+#include "tests/support/TestBounds.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ TEST_F(RenderCliTest, RunsWithoutADisplayASoundServerOrAHome) {
   EXPECT_EQ(ReadBytes(Out("scaled.png")), ReadBytes(Out("p.png")));
 }
 
-TEST_F(RenderCliTest, ARenderEndedBySignalLeavesNoFile) {
+TEST_F(RenderCliTest, ARenderEndedBySignalLeavesNoFileThatWasNotThere) {
   const std::string out = m_dir.filePath("out").toStdString() + "/";
   // Whether a file that the process has open in the output folder holds more than a megabyte.
   const auto writingAFile = [&out](const QProcess& process) {
@@ -260,33 +261,41 @@ TEST_F(RenderCliTest, ARenderEndedBySignalLeavesNoFile) {
     }
     return false;
   };
-  // Once a megabyte of sound has come through standard output, the table being written before.
+  // Once a megabyte of sound has come through standard output, the table in place before.
   const auto writingStandardOutput = [](QProcess& process) {
     process.waitForReadyRead(100);
     return process.bytesAvailable() > 1 << 20;
   };
+  const QStringList streaming = {"--response", Out("r.csv"), "--wav", "-", "--blocks", "500000"};
   const struct {
     int signal;
     QStringList args;
     std::function<bool(QProcess&)> writing;
+    QStringList left;
   } cases[] = {
-      {SIGINT, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile},
-      {SIGTERM, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile},
-      {SIGKILL, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile},
-      {SIGKILL,
-       {"--response", Out("r.csv"), "--wav", "-", "--blocks", "500000"},
-       writingStandardOutput},
+      {SIGINT, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile, {}},
+      {SIGTERM, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile, {}},
+      {SIGKILL, {"--wav", Out("long.wav"), "--blocks", "500000"}, writingAFile, {}},
+      // The handler takes the table back; nothing can after SIGKILL, and the table is whole.
+      {SIGTERM, streaming, writingStandardOutput, {}},
+      {SIGKILL, streaming, writingStandardOutput, {"r.csv"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(strsignal(c.signal) + (" " + c.args.join(' ').toStdString()));
     QProcess process;
+    // 4 GB of sound, should the signal not end it.
+    test_bounds::BoundChildOf(process, 60, 256 << 20);
     process.start(QStringLiteral(KEST_RENDER_BINARY), c.args);
     ASSERT_TRUE(process.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.writing(process); }, 10000));
     ::kill(static_cast<pid_t>(process.processId()), c.signal);
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "ended by the signal";
-    EXPECT_EQ(Written(), QStringList());
+    EXPECT_EQ(Written(), c.left);
+    if (!c.left.isEmpty()) {
+      EXPECT_TRUE(ReadBytes(Out("r.csv")).startsWith("frequency_hz,level_db,x,y\n"));
+      QFile::remove(Out("r.csv"));
+    }
   }
 }
 
@@ -309,6 +318,7 @@ TEST_F(RenderCliTest, AFailingOutputLeavesEveryOutputAsItWas) {
     for (const char* name : {"r.csv", "s.wav"}) WriteBytes(Out(name), "the old content\n");
     const QStringList good = {"--response", Out("r.csv"), "--wav", Out("s.wav"), "--blocks", "2"};
     QProcess process;
+    test_bounds::BoundChildOf(process, 60);
     process.setStandardOutputFile(QProcess::nullDevice());
     RenderRun run;
     if (c.failing.contains("-")) {
@@ -346,11 +356,12 @@ TEST_F(RenderCliTest, TwoSpellingsOfOneFileAreAUsageError) {
   ASSERT_TRUE(QDir(Out("")).mkdir("same"));
   WriteBytes(Out("same/x.csv"), "old\n");
   ASSERT_TRUE(QFile::link("same/x.csv", Out("link.csv")));
+  // A link whose file is not there yet.
+  ASSERT_TRUE(QFile::link("same/new.csv", Out("dangling.csv")));
   const QStringList spellings[] = {
-      {"same/x.csv", Out("same/x.csv")},
-      {"same/x.csv", "link.csv"},
-      {"link.csv", "./same/../same/x.csv"},
-      {"same/new.csv", Out("same/new.csv")},
+      {"same/x.csv", Out("same/x.csv")},    {"same/x.csv", "link.csv"},
+      {"link.csv", "./same/../same/x.csv"}, {"same/new.csv", Out("same/new.csv")},
+      {"dangling.csv", "same/new.csv"},
   };
   for (const QStringList& s : spellings) {
     SCOPED_TRACE(s.join(" and ").toStdString());

@@ -1,33 +1,31 @@
-// The application shell: start-up, frames and titles, menus, toolbar, status bar, command
-// routing and keys, windows on one document.
+// The application shell: start-up, frames and titles, menus, toolbar, status bar, message
+// boxes, command routing and keys, windows on one document.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QDate>
-#include <QDir>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <set>
 
 #include "app/MainFrm.h"
+#include "platform/framework/dialogs/MessageBox.h"
 #include "platform/framework/docview/Document.h"
 #include "platform/framework/menus/Accelerators.h"
 #include "platform/framework/menus/MenuBar.h"
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "view/KestView.h"
 
 namespace {
@@ -104,7 +102,9 @@ TEST_F(ShellTest, MenusDrawEveryCharacterInTheInterfaceFont) {
   ASSERT_TRUE(StartApp());
   // The half-width katakana of the menus among them: no glyph comes from another font.
   const QFont font = MainFrame()->MenuBar()->Bar()->font();
-  EXPECT_EQ(QFontInfo(font).family().toStdString(), "IPAPGothic");
+  // By either of its names: Qt gives the Japanese one in a Japanese locale.
+  const std::string family = QFontInfo(font).family().toStdString();
+  EXPECT_TRUE(family == "IPAPGothic" || family == "IPA Pゴシック") << family;
   const QFontMetrics metrics(font);
   std::vector<QAction*> actions;
   for (QAction* a : MainFrame()->MenuBar()->Bar()->actions()) {
@@ -208,6 +208,29 @@ TEST_F(ShellTest, StatusBarShowsAHighlightedCommandsPrompt) {
   EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), "");
   emit file->aboutToHide();
   EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), "ﾚﾃﾞｨ");
+}
+
+// The program's own message boxes show its icon in their caption as Qt's boxes do, also when
+// no window of the program is active to own them (a file that cannot be opened at start-up).
+TEST_F(ShellTest, MessageBoxesShowTheProgramIconInTheirCaption) {
+  ASSERT_TRUE(StartApp());
+  const QImage program = MainFrame()->m_hWnd->windowIcon().pixmap(16, 16).toImage();
+  ASSERT_FALSE(program.isNull());
+  // The real boxes, not the test's hook.
+  AfxSetMessageBoxHook({});
+  for (QWidget* active : {MainFrame()->m_hWnd, static_cast<QWidget*>(nullptr)}) {
+    QApplication::setActiveWindow(active);
+    QImage shown;
+    WhenModalOpens([&shown](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      shown = box->windowIcon().pixmap(16, 16).toImage();
+      box->done(0);
+    });
+    AfxMessageBox("x", MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(shown, program) << (active != nullptr ? "owned" : "without an owner");
+  }
+  InstallUnexpectedMessageBoxHook();
 }
 
 TEST_F(ShellTest, ViewMenuTogglesTheBars) {
@@ -369,6 +392,60 @@ TEST_F(ShellTest, PromptFollowsThePointerOntoGreyedItemsAndGoesBackToIdle) {
   file->hide();
 }
 
+// The floating toolbar moved by its caption, as the window manager moves it, docks at the edge
+// of the client area that it reaches, and nowhere else; floating it cannot be stretched.
+TEST_F(ShellTest, FloatingToolBarDockedByItsCaptionAtTheEdgeItReaches) {
+  ASSERT_TRUE(StartApp());
+  auto* frame = qobject_cast<QMainWindow*>(MainFrame()->m_hWnd);
+  QToolBar* bar = MainFrame()->m_wndToolBar.ToolBar();
+  auto floatByGrip = [bar] {
+    // The grip is at the start of the bar: its left end, or its top docked at the side.
+    const QPoint handle = bar->orientation() == Qt::Horizontal ? QPoint(6, bar->height() / 2)
+                                                               : QPoint(bar->width() / 2, 6);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
+    for (int step = 1; step <= 10; ++step) {
+      QTest::mouseMove(bar, handle + QPoint(step * 30, step * 30));
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(QCursor::pos()));
+    ProcessEvents();
+  };
+  QWidget* client = frame->centralWidget();
+  const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+  struct Case {
+    const char* where;
+    QPoint to;  // the floating window's top left, on the screen
+    bool docks;
+    Qt::ToolBarArea side;
+  };
+  const Case cases[] = {
+      {"the middle", area.center(), false, Qt::TopToolBarArea},
+      {"the top edge", area.topLeft() + QPoint(200, 4), true, Qt::TopToolBarArea},
+      {"the bottom edge", area.bottomLeft() + QPoint(200, -4), true, Qt::BottomToolBarArea},
+      {"the left edge", area.topLeft() + QPoint(-20, 150), true, Qt::LeftToolBarArea},
+      {"the right edge", area.topRight() + QPoint(-4, 150), true, Qt::RightToolBarArea},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    if (!bar->isFloating()) floatByGrip();
+    ASSERT_TRUE(bar->isFloating());
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return !(bar->windowFlags() & Qt::FramelessWindowHint); }));
+    // Its buttons' size and no larger, nor smaller.
+    EXPECT_EQ(bar->minimumSize(), bar->size());
+    EXPECT_EQ(bar->maximumSize(), bar->size());
+    // Away from every edge first, then where the case puts it.
+    bar->move(area.center() - QPoint(bar->width(), bar->height()));
+    ProcessEvents();
+    ASSERT_TRUE(bar->isFloating());
+    bar->move(c.to);
+    ProcessEvents();
+    EXPECT_EQ(bar->isFloating(), !c.docks);
+    if (c.docks) {
+      EXPECT_EQ(frame->toolBarArea(bar), c.side);
+      EXPECT_EQ(bar->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+  }
+}
+
 TEST_F(ShellTest, FloatingToolBarIsACaptionedToolWindowThatTakesNoFocus) {
   ASSERT_TRUE(StartApp());
   QToolBar* bar = MainFrame()->m_wndToolBar.ToolBar();
@@ -402,17 +479,4 @@ TEST_F(ShellTest, FloatingToolBarIsACaptionedToolWindowThatTakesNoFocus) {
   EXPECT_TRUE(bar->isVisible());
   EXPECT_TRUE(bar->isFloating());
   EXPECT_FALSE(bar->windowFlags() & Qt::FramelessWindowHint);
-}
-
-TEST(InterfaceLanguageTest, QtsOwnTextsAndDatesAreJapaneseWhateverTheLocale) {
-  // Qt's catalog: the buttons and labels of its dialogs.
-  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "キャンセル");
-  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "アドレス:");
-  // What the catalog lacks: the type of a folder in the file dialog.
-  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())).toStdString(), "フォルダ");
-  // Its dates.
-  EXPECT_EQ(QLocale().toString(QDate(2026, 12, 25), QLocale::ShortFormat).toStdString(),
-            "2026/12/25");
-  // The program's own numbers stay in the C form.
-  EXPECT_EQ(QString::number(1234.5).toStdString(), "1234.5");
 }

@@ -80,6 +80,12 @@ class CKestView : public CScrollView {
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
+  // What a screen reader hears of the canvas: a picture, named by the current plot and
+  // described by its axes, view/PlotDescription.cpp.
+  int GetAccessibleRole() const override;
+  std::string GetAccessibleName() const override;
+  std::string GetAccessibleDescription() const override;
+
   // The per-point members as the arrays that the engine core works on, view/KestView.cpp.
   PointArrays Points();
 

@@ -3,6 +3,8 @@
 
 #include "engine/Points.h"
 
+// Samples per second of the sound.
+inline constexpr int kSampleRate = 44100;
 // Samples per block of the sound: 4000 at 44100/s, 90.7 ms.
 inline constexpr int kBlockSamples = 4000;
 

@@ -9,6 +9,8 @@
 
 // The last bin that the curve shows.
 inline constexpr int kSpectrumLastBin = 1000;
+// Samples per second of the impulse response that the spectrum transforms.
+inline constexpr int kSpectrumSampleRate = 40960;
 // The width of a bin: 40960 samples per second over 2048 points.
 inline constexpr int kSpectrumBinHz = 20;
 

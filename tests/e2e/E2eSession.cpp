@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/framework/resources/Resources.h"
+#include "tests/support/TestBounds.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ E2eSession::E2eSession(E2eDesktop desktop) : m_desktop(desktop) {}
 E2eSession::~E2eSession() { Stop(1000); }
 
 QString E2eSession::Display() const {
+  if (!m_display.isEmpty() && m_desktop == E2eDesktop::X11) return m_display;
   return qEnvironmentVariable(m_desktop == E2eDesktop::Wayland ? "KEST_E2E_WAYLAND_XDISPLAY"
                                                                : "KEST_E2E_DISPLAY");
 }
@@ -88,7 +91,14 @@ bool E2eSession::Launch(const QString& program, const QStringList& args) {
   for (auto v = m_environment.cbegin(); v != m_environment.cend(); ++v)
     env.insert(v.key(), v.value());
   m_process->setProcessEnvironment(env);
-  m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+  if (m_errorFile.isEmpty()) {
+    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+  } else {
+    m_process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    m_process->setStandardErrorFile(m_errorFile);
+  }
+  // No longer than an end-to-end test may take (tests/CMakeLists.txt).
+  test_bounds::BoundChildOf(*m_process, 300);
   if (m_desktop == E2eDesktop::Wayland) {
     // The compositor's window on its X server takes the keys; the pointer waits in a corner,
     // out of the screenshots' way.
@@ -256,6 +266,14 @@ QImage E2eSession::WaitForScreen(const std::function<bool(const QImage&)>& ready
 void E2eSession::SaveArtifact(const QString& name, const QImage& shot) {
   QDir().mkpath(QStringLiteral(KEST_ARTIFACT_DIR));
   shot.save(QStringLiteral(KEST_ARTIFACT_DIR "/") + name + QStringLiteral(".png"));
+}
+
+void E2eSession::SaveArtifact(const QString& name, const std::vector<short>& recording) {
+  QDir().mkpath(QStringLiteral(KEST_ARTIFACT_DIR));
+  QFile file(QStringLiteral(KEST_ARTIFACT_DIR "/") + name + QStringLiteral(".s16"));
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(reinterpret_cast<const char*>(recording.data()),
+             static_cast<qint64>(recording.size() * sizeof(short)));
 }
 
 bool E2eSession::FindCanvas(const QImage& shot, bool linearGrid, CanvasGeometry* geometry) {

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/framework/dialogs/DialogUnits.h"
 #include "tests/support/TestServers.h"
@@ -55,6 +56,10 @@ class E2eSession {
   // A variable of the program's environment, set in place of the session's own (DISPLAY,
   // QT_QPA_PLATFORM, XDG_CONFIG_HOME) at the next start.
   void SetEnvironment(const QString& name, const QString& value) { m_environment[name] = value; }
+  // The X server that the program and the tools use in place of the test X server (X11 only).
+  void SetDisplay(const QString& display) { m_display = display; }
+  // The program's standard error goes to this file from the next start, and not to the test's.
+  void SetErrorFile(const QString& path) { m_errorFile = path; }
   // Starts the program with these arguments, waits for its main window and gives it the
   // keyboard (there is no window manager to do that). On Wayland, where the program's windows
   // are the compositor's and no X window, it waits for the first paint of the response grid
@@ -68,6 +73,7 @@ class E2eSession {
   int WaitForExit(int timeoutMs);
   bool Running() const;
   qint64 Pid() const;
+  E2eDesktop Desktop() const { return m_desktop; }
 
   // xdotool: key names as xdotool takes them ("alt+s", "Return", "ctrl+o"). Each returns once
   // the X server has the input; what the program makes of it, a test waits for.
@@ -96,6 +102,8 @@ class E2eSession {
   QImage WaitForScreen(const std::function<bool(const QImage&)>& ready = {}, int timeoutMs = 10000);
   // Keeps a screenshot under the artifacts directory as <name>.png.
   static void SaveArtifact(const QString& name, const QImage& shot);
+  // Keeps a recording there as <name>.s16 (16-bit mono samples), to listen to when a test fails.
+  static void SaveArtifact(const QString& name, const std::vector<short>& recording);
 
   // Finds the canvas by its blue grid: the response grid (lines from x 20 to 500) or the
   // linear grid (20 to 740). False if no grid is on the screen.
@@ -116,6 +124,8 @@ class E2eSession {
   E2eDesktop m_desktop;
   QTemporaryDir m_config;
   QMap<QString, QString> m_environment;
+  QString m_display;
+  QString m_errorFile;
   std::unique_ptr<QProcess> m_process;
   QString m_mainWindow;
 };

@@ -4,8 +4,6 @@
 // once and ends when told.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <vector>
 
@@ -22,15 +20,6 @@ namespace {
 constexpr int kBlock = CKestView::kBlockSamples;
 constexpr long kRate = 44100;
 
-// Keeps a recording among the test's artifacts, to listen to when a test fails.
-void SaveRecording(const std::vector<short>& recording, const QString& name) {
-  QDir().mkpath(QStringLiteral(KEST_ARTIFACT_DIR));
-  QFile file(QStringLiteral(KEST_ARTIFACT_DIR "/") + name + QStringLiteral(".s16"));
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(reinterpret_cast<const char*>(recording.data()),
-             static_cast<qint64>(recording.size() * sizeof(short)));
-}
-
 class E2eSound : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +33,7 @@ class E2eSound : public ::testing::Test {
   StreamMatch StopRecordingAndFindStream(const QString& name, int nBlocks) {
     m_recorder.Stop();
     m_recording = m_recorder.Samples();
-    SaveRecording(m_recording, name);
+    E2eSession::SaveArtifact(name, m_recording);
     return FindStream(m_recording, NewViewStream(nBlocks), 0, kBlock);
   }
 

@@ -160,4 +160,14 @@ TEST(E2eWindows, AltAloneHighlightsTheFirstMenuAndDropsNothing) {
   app.Key(QStringLiteral("Escape"));
   EXPECT_EQ(titleOf(app.WaitForScreen([&](const QImage& s) { return titleOf(s) == before; })),
             before);
+  // In menu mode a menu's letter alone drops it down.
+  app.Key(QStringLiteral("alt"));
+  app.WaitForScreen([&](const QImage& s) { return titleOf(s) != before; });
+  app.Key(QStringLiteral("v"));
+  EXPECT_TRUE(E2eSession::WaitUntil([&] { return app.VisibleWindows().size() == windows + 1; }))
+      << "V in menu mode dropped no menu";
+  E2eSession::SaveArtifact(QStringLiteral("windows-menu-mode-letter"), app.WaitForScreen());
+  app.Key(QStringLiteral("Escape"));
+  app.Key(QStringLiteral("Escape"));
+  EXPECT_TRUE(E2eSession::WaitUntil([&] { return app.VisibleWindows().size() == windows; }));
 }

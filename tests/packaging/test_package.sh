@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: test_package.sh <build dir> <application id>. cpack
 # makes it from the build directory; lintian passes every package that it makes, and any tag
-# short of a warning that it still reports is explained in the README; apt accepts it with what
+# short of a warning that it still reports is explained in the README for the package that gets
+# it; apt accepts it with what
 # this machine has installed; its desktop entry and metainfo validate and name the icon that it
 # installs, at every hicolor size, without a blurred pixel and, at 22 and 24 px, centred; its
 # manual pages format without a warning, man finds them and they name every option; bash finds
@@ -42,11 +43,25 @@ deb=${debs[0]}
 # Debian's checker, pedantic and experimental tags included, on every package of the build.
 lintian -EvIL +pedantic --fail-on error,warning "$work"/pack/*.deb >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
+# Each package's tags: an item (a paragraph or a list entry) of the README's Install names the
+# package and the tag, both as code.
 install_section=$(sed -n '/^## Install$/,/^## /p' "$readme")
-sed -nE 's/^[IPX]: [^ ]+ ([a-z0-9-]+).*/\1/p' "$work/lintian.log" | sort -u >"$work/tags"
-while read -r tag; do
-  grep -qw -- "$tag" <<<"$install_section" ||
-    { cat "$work/lintian.log"; fail "lintian's $tag is explained nowhere in the README's Install"; }
+explained() {
+  awk -v package="\`$1\`" -v tag="\`$2\`" '
+    function check() { if (index(item, package) && index(item, tag)) found = 1; item = "" }
+    /^$/ || /^- / { check() }
+    { item = item " " $0 }
+    END { check(); exit !found }' <<<"$install_section"
+}
+sed -nE 's/^[IPX]: ([^ ]+): ([a-z0-9-]+).*/\1 \2/p' "$work/lintian.log" | sort -u >"$work/tags"
+if [ ! -s "$work/tags" ] && grep -qE '^[IPX]: ' "$work/lintian.log"; then
+  fail "lintian's tags could not be read: $(grep -E '^[IPX]: ' "$work/lintian.log" | head -1)"
+fi
+while read -r package tag; do
+  explained "$package" "$tag" || {
+    cat "$work/lintian.log"
+    fail "lintian's $tag on $package is explained for $package nowhere in the README's Install"
+  }
 done <"$work/tags"
 
 # The dependencies are packages of this Debian, all present once setup.sh has run: installing
@@ -77,6 +92,9 @@ if [ -f "$build/python/kest/__init__.py" ]; then
     tr ',|' '\n' <<<"$pydepends" | awk '{print $1}' | grep -qx "$p" ||
       fail "python3-kest does not depend on $p: $pydepends"
   done
+  pysuggests=$(dpkg-deb -f "${pydebs[0]}" Suggests)
+  tr ',|' '\n' <<<"$pysuggests" | awk '{print $1}' | grep -qx python3-scipy ||
+    fail "python3-kest does not suggest python3-scipy: $pysuggests"
   dpkg -x "${pydebs[0]}" "$root"
   site=$root/usr/$(/usr/bin/python3 "$(dirname "$0")/../../python/site_dir.py" /usr)
   [ -f "$site/kest/__init__.py" ] || fail "python3-kest has no kest package in $site"
@@ -192,6 +210,14 @@ for option in $(kest-render --help | grep -oE -- '(^| )--[a-z][a-z-]*' | sort -u
     fail "kest-render's completion does not offer $option"
 done
 
+# The set of test servers that ctest allotted (tests/CMakeLists.txt), as the tests' mains take it
+# (tests/support/TestServers.cpp).
+if [ -n "${CTEST_RESOURCE_GROUP_0_SERVERS:-}" ] && [ -n "${KEST_TEST_RUNTIME:-}" ]; then
+  set_id=${CTEST_RESOURCE_GROUP_0_SERVERS#id:}
+  while IFS='=' read -r name value; do
+    export "$name=$value"
+  done <"$KEST_TEST_RUNTIME/set-${set_id%%,*}.env"
+fi
 if [ -z "${KEST_E2E_DISPLAY:-}" ] || [ -z "${KEST_E2E_SINK:-}" ]; then
   [ "${KEST_E2E_REQUIRED:-0}" != 0 ] && fail "no test servers (run through scripts/test.sh)"
   echo "no test servers: KEST_E2E_DISPLAY or KEST_E2E_SINK is not set"

@@ -3,11 +3,11 @@
 import csv
 import io
 import os
-import subprocess
 
 import numpy as np
 import pytest
 
+import children
 import kest
 from settings_table import SETTINGS
 
@@ -27,7 +27,7 @@ def rendered(request, kest_render, tmp_path_factory):
     args = [kest_render, str(ini), "--wav", str(work / "out.wav"), "--blocks", str(BLOCKS)]
     for table in TABLES:
         args += [f"--{table}", str(work / f"{table}.csv")]
-    run = subprocess.run(args, capture_output=True, text=True)
+    run = children.run(args, timeout=120)
     assert run.returncode == 0, run.stderr
     # Every disabled point of the table has a new window's values, which to_ini leaves out.
     assert run.stderr == ""
@@ -91,7 +91,7 @@ def test_a_file_that_kest_render_reads_reads_the_same(rendered, tmp_path):
 def test_apply_between_blocks_is_the_settings_command_between_refills(refill_test, tmp_path):
     samples = tmp_path / "refills.raw"
     env = dict(os.environ, KEST_REFILL_SAMPLES=str(samples), QT_QPA_PLATFORM="offscreen")
-    run = subprocess.run([refill_test], env=env, capture_output=True, text=True)
+    run = children.run([refill_test], timeout=300, env=env)
     assert run.returncode == 0, run.stdout + run.stderr
     window = np.frombuffer(samples.read_bytes(), dtype="<i2")
     # What the test's dialog enters: Point2 enabled at 500 Hz and 20 dB, the source at 440 Hz.

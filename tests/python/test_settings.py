@@ -100,7 +100,8 @@ WRONG_SHAPES = [
     ("four points", dict(points=NEW_WINDOW_POINTS[:4]), ValueError),
     ("a point of two", dict(points=[(True, 1)] + list(NEW_WINDOW_POINTS[1:])), ValueError),
     ("a wave of three", dict(wave=(1, 2, 3)), ValueError),
-    ("a string", dict(wave="1234"), ValueError),
+    ("a string", dict(wave="1234"), TypeError),
+    ("a number for the points", dict(points=5), TypeError),
     ("a frequency as text", dict(wave=("440", 50, 50, 50)), TypeError),
     ("a flag as text", dict(points=[("yes", 1, 1)] + list(NEW_WINDOW_POINTS[1:])), TypeError),
     ("a gain of None", dict(points=[(True, 1, None)] + list(NEW_WINDOW_POINTS[1:])), TypeError),
@@ -142,9 +143,18 @@ def test_repr_evaluates_and_pickles_and_copies_keep_every_bit(settings):
         assert repr(other) == repr(settings)  # -0.0 stays -0.0
 
 
+class _Forged:
+    """Pickles as kest.Settings of the values given, whatever they are."""
+
+    def __init__(self, points, wave):
+        self.args = (points, wave)
+
+    def __reduce__(self):
+        return kest.Settings, self.args
+
+
 def test_a_pickle_with_values_the_dialog_refuses_is_refused():
-    state = kest.Settings().__getstate__()
-    points, wave = state
-    bad = kest.Settings.__new__(kest.Settings)
-    with pytest.raises(ValueError, match="wave.freq_hz=-1"):
-        bad.__setstate__((points, (-1.0,) + wave[1:]))
+    points, wave = kest.Settings().__reduce__()[1]
+    forged = pickle.dumps(_Forged(points, (-1.0,) + wave[1:]))
+    with pytest.raises(ValueError, match=r"wave\.freq_hz=-1"):
+        pickle.loads(forged)

@@ -1,12 +1,13 @@
 # kest.Settings.from_ini and read: kest-render's settings files with its rules and messages.
 # The refusals are those of kest-render's own settings-file tests; each raises SettingsError (a
 # ValueError) with the line and text that kest-render prints.
+import errno
 import os
 import pathlib
-import subprocess
 
 import pytest
 
+import children
 import kest
 
 # (name, file text, line of the error, parts of its text)
@@ -67,7 +68,7 @@ def test_each_refusal_is_a_value_error_of_its_line(name, text, line, says):
 def test_the_message_is_kest_renders(kest_render, tmp_path, name, text, line, says):
     path = tmp_path / "s.ini"
     path.write_bytes(as_bytes(text))
-    run = subprocess.run([kest_render, str(path)], capture_output=True)
+    run = children.run([kest_render, str(path)], timeout=60, text=False)
     assert run.returncode == 2
     printed = run.stderr.decode().splitlines()
     with pytest.raises(kest.SettingsError) as raised:
@@ -116,18 +117,65 @@ def test_to_ini_reads_back_equal_bit_for_bit(settings, tmp_path):
     assert kest.Settings.read(path) == settings
 
 
-def test_a_file_that_cannot_be_read_is_an_os_error_with_kest_renders_reason(tmp_path):
-    cases = {
-        tmp_path / "missing.ini": "No such file or directory",
-        tmp_path: "a directory, not a settings file",
-    }
+def unreadable(tmp_path, case):
+    """A path that cannot be read as a settings file, of each kind."""
+    if case == "missing":
+        return tmp_path / "missing.ini"
+    if case == "a directory":
+        return tmp_path
+    if case == "below a file":
+        (tmp_path / "file").write_text("")
+        return tmp_path / "file" / "s.ini"
+    if case == "a link to itself":
+        (tmp_path / "loop").symlink_to("loop")
+        return tmp_path / "loop"
+    if case == "a name too long":
+        return tmp_path / ("x" * 300)
     big = tmp_path / "big.ini"
     big.write_bytes(b"; " + b"x" * (1 << 20) + b"\n[Wave]\n")
-    cases[big] = "larger than a megabyte: not a settings file"
-    for path, reason in cases.items():
-        with pytest.raises(OSError) as raised:
-            kest.Settings.read(path)
-        assert str(raised.value) == f"{path}: {reason}"
+    return big
+
+
+UNREADABLE = ["missing", "a directory", "below a file", "a link to itself", "a name too long",
+              "larger than a megabyte"]
+
+
+@pytest.mark.parametrize("case", UNREADABLE)
+@pytest.mark.parametrize("form", [str, pathlib.Path, os.fsencode], ids=["str", "Path", "bytes"])
+def test_a_file_that_cannot_be_read_raises_the_os_error_that_open_raises(tmp_path, case, form):
+    path = form(unreadable(tmp_path, case))
+    with pytest.raises(OSError) as raised:
+        kest.Settings.read(path)
+    ours = raised.value
+    if case == "larger than a megabyte":
+        expected = OSError(errno.EFBIG, "larger than a megabyte: not a settings file",
+                           os.fspath(path))
+    else:
+        with pytest.raises(OSError) as by_open:
+            open(path, "rb").close()
+        expected = by_open.value
+    assert type(ours) is type(expected)
+    assert (ours.errno, ours.filename) == (expected.errno, expected.filename)
+    if case == "a directory":
+        assert ours.strerror == "a directory, not a settings file"
+    elif case != "larger than a megabyte":
+        assert ours.strerror == expected.strerror
+
+
+@pytest.mark.reference
+@pytest.mark.parametrize("case", UNREADABLE)
+def test_the_reason_is_kest_renders(kest_render, tmp_path, case):
+    path = unreadable(tmp_path, case)
+    run = children.run([kest_render, str(path)], timeout=60)
+    assert run.returncode == 2
+    with pytest.raises(OSError) as raised:
+        kest.Settings.read(path)
+    assert run.stderr == f"kest-render: {path}: {raised.value.strerror}\n"
+
+
+def test_a_name_with_a_null_byte_is_refused_as_open_refuses_it():
+    with pytest.raises(ValueError, match="embedded null byte"):
+        kest.Settings.read("s\0.ini")
 
 
 def test_a_file_named_dash_is_a_file(tmp_path, monkeypatch):

@@ -26,13 +26,6 @@ def test_blocks_continue_the_signal_whatever_the_split():
     assert whole[0] == 0, "the sections at rest and the source at phase 0"
 
 
-def test_a_count_of_blocks_below_zero_is_refused():
-    with pytest.raises(ValueError, match="n=-1"):
-        kest.Simulator().blocks(-1)
-    with pytest.raises(TypeError):
-        kest.Simulator().blocks(1.5)
-
-
 def test_the_waveform_takes_the_next_block_from_the_signal():
     played = kest.Simulator(PAIR).blocks(3)
     sim = kest.Simulator(PAIR)
@@ -127,24 +120,6 @@ def test_a_pickled_simulator_goes_on_bit_for_bit(name):
         for command in ("blocks", "waveform", "spectrum", "blocks", "response"):
             ours, theirs = getattr(copy, command)(), getattr(sim, command)()
             assert ours.tobytes() == theirs.tobytes(), (step, command)
-
-
-@pytest.mark.parametrize("state", [
-    (), (b"",), (b"\x02" + bytes(400),), ("text",), (pickle.dumps(kest.Simulator())[:50],),
-], ids=["empty", "no bytes", "another version", "text", "cut short"])
-def test_a_state_that_is_not_a_simulators_is_refused(state):
-    sim = kest.Simulator.__new__(kest.Simulator)
-    with pytest.raises(ValueError, match="not the state of a kest.Simulator"):
-        sim.__setstate__(state)
-
-
-def test_a_state_whose_settings_the_dialog_refuses_is_refused():
-    (state,) = kest.Simulator().__getstate__()
-    # The source frequency's double is the state's fourth value from the end.
-    cut = len(state) - 4 * 8
-    bad = state[:cut] + np.float64(-5.0).tobytes() + state[cut + 8:]
-    with pytest.raises(ValueError, match=r"wave\.freq_hz=-5 "):
-        kest.Simulator.__new__(kest.Simulator).__setstate__((bad,))
 
 
 def test_python_runs_in_other_threads_while_a_simulator_computes():

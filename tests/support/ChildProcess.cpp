@@ -65,7 +65,12 @@ bool ChildProcess::WaitForEnd(int nTimeoutMs) {
 void ChildProcess::Kill() {
   if (m_pid == 0) return;
   kill(m_pid, SIGKILL);
-  int nStatus = 0;
-  waitpid(m_pid, &nStatus, 0);
+  // Even a kill is waited for with a timeout: a process stuck in the kernel may take its time.
+  (void)QTest::qWaitFor(
+      [this] {
+        int nStatus = 0;
+        return waitpid(m_pid, &nStatus, WNOHANG) != 0;
+      },
+      10000);
   m_pid = 0;
 }

@@ -1,23 +1,56 @@
 // Test support: kest-render as a process, and its files read back.
 #include "tests/support/RenderProcess.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QProcess>
 #include <charconv>
 
-RenderRun RunKestRender(const QStringList& args, const QByteArray& input,
-                        const QProcessEnvironment& env, const QString& workingDirectory) {
-  QProcess process;
+#include "tests/support/TestBounds.h"
+
+namespace {
+
+// More than any test's files, far less than a full disk; longer than any test waits for it.
+constexpr long long kMaxFileBytes = 1LL << 28;
+constexpr int kDeadlineSeconds = 120;
+
+}  // namespace
+
+void PrepareKestRender(QProcess& process, const QStringList& args, const QProcessEnvironment& env,
+                       std::optional<RunAs> user) {
+  process.setProgram(QStringLiteral(KEST_RENDER_BINARY));
+  process.setArguments(args);
   process.setProcessEnvironment(env);
+  // In the child between fork and exec: system calls only.
+  process.setChildProcessModifier([user] {
+    test_bounds::BoundChild(kDeadlineSeconds, kMaxFileBytes);
+    if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
+      _exit(126);
+    }
+  });
+}
+
+RenderRun RunKestRender(const QStringList& args, const QByteArray& input,
+                        const QProcessEnvironment& env, const QString& workingDirectory,
+                        std::optional<RunAs> user) {
+  QProcess process;
+  PrepareKestRender(process, args, env, user);
   process.setWorkingDirectory(workingDirectory);
-  process.start(QStringLiteral(KEST_RENDER_BINARY), args);
+  process.start();
   RenderRun run;
   if (!process.waitForStarted(10000)) return run;
   process.write(input);
   process.closeWriteChannel();
   const bool ended = process.waitForFinished(60000);
+  if (!ended) {
+    process.kill();
+    process.waitForFinished(10000);
+    ADD_FAILURE() << "kest-render " << args.join(' ').toStdString()
+                  << " did not end within a minute: killed";
+  }
   run.out = process.readAllStandardOutput();
   run.err = process.readAllStandardError();
   if (ended && process.exitStatus() == QProcess::NormalExit) run.exitCode = process.exitCode();

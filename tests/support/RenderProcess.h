@@ -2,10 +2,14 @@
 // its files (WAV samples, CSV tables) back.
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +19,24 @@ struct RenderRun {
   QByteArray err;
 };
 
+// A user other than the test's, by its ids.
+struct RunAs {
+  uid_t uid;
+  gid_t gid;
+};
+
+// Sets process up to run kest-render with these arguments in this environment: every file it
+// writes limited in size, and as another user when one is given. Started by the caller.
+void PrepareKestRender(QProcess& process, const QStringList& args,
+                       const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                       std::optional<RunAs> user = std::nullopt);
+
 // Runs kest-render with these arguments, input on its standard input, in this environment
-// (the test's own by default) and working directory (the test's by default).
+// (the test's own by default) and working directory (the test's by default), within a minute.
 RenderRun RunKestRender(const QStringList& args, const QByteArray& input = {},
                         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-                        const QString& workingDirectory = {});
+                        const QString& workingDirectory = {},
+                        std::optional<RunAs> user = std::nullopt);
 
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);

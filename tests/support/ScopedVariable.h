@@ -1,5 +1,5 @@
-// ScopedVariable: an environment variable set (or unset) for the life of the object, and as it
-// was after.
+// ScopedVariable: an environment variable set (or unset) for the life of the object, and then
+// as it was before.
 #pragma once
 
 #include <QByteArray>
@@ -8,25 +8,24 @@
 
 class ScopedVariable {
  public:
-  ScopedVariable(const char* pszName, const std::optional<QByteArray>& value) : m_pszName(pszName) {
-    if (qEnvironmentVariableIsSet(pszName)) m_previous = qgetenv(pszName);
-    if (value) {
-      qputenv(pszName, *value);
-    } else {
-      qunsetenv(pszName);
-    }
+  // No value: unset.
+  ScopedVariable(const QByteArray& name, const std::optional<QByteArray>& value) : m_name(name) {
+    if (qEnvironmentVariableIsSet(m_name.constData())) m_previous = qgetenv(m_name.constData());
+    Set(value);
   }
-  ~ScopedVariable() {
-    if (m_previous) {
-      qputenv(m_pszName, *m_previous);
-    } else {
-      qunsetenv(m_pszName);
-    }
-  }
+  ~ScopedVariable() { Set(m_previous); }
   ScopedVariable(const ScopedVariable&) = delete;
   ScopedVariable& operator=(const ScopedVariable&) = delete;
 
  private:
-  const char* m_pszName;
+  void Set(const std::optional<QByteArray>& value) const {
+    if (value) {
+      qputenv(m_name.constData(), *value);
+    } else {
+      qunsetenv(m_name.constData());
+    }
+  }
+
+  const QByteArray m_name;
   std::optional<QByteArray> m_previous;
 };

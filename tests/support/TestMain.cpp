@@ -1,5 +1,6 @@
-// The main of every test program: Qt's offscreen platform, settings in a temporary directory,
-// the sound route under test, and a message box hook that fails the test instead of blocking it.
+// The main of every test program of the window: bounds, the allotted test servers, Qt's offscreen
+// platform, settings in a temporary directory, the sound route under test, and a message box hook
+// that fails the test instead of blocking it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include "platform/waveout/StreamNameEnvironment.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/SoundRoute.h"
+#include "tests/support/TestBounds.h"
+#include "tests/support/TestServers.h"
 
 namespace {
 
@@ -26,6 +29,8 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 }  // namespace
 
 int main(int argc, char** argv) {
+  test_bounds::BoundTestProcess();
+  UseAllottedTestServers();
   ApplySoundRoute();
   g_standardHandler = qInstallMessageHandler(FilterQtMessages);
   // The offscreen platform; a program that chose an offscreen configuration keeps it.

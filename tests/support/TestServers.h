@@ -1,10 +1,15 @@
 // Tests that need a server of the test environment (the X server or the sound server that
-// scripts/test-env.sh starts) skip without it, and fail without it where it is required.
+// scripts/test-env.sh starts) skip without it, and fail without it where it is required. Where
+// ctest allotted the test a set of servers of its own (tests/CMakeLists.txt), the mains take its
+// variables on first.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
+
+// Sets the variables of the allotted set of servers, if ctest allotted one.
+void UseAllottedTestServers();
 
 #define KEST_REQUIRE_TEST_SERVER(present, variable, what)               \
   do {                                                                  \

@@ -2,7 +2,7 @@
 #include "platform/framework/app/QtSetup.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProxyStyle>
@@ -64,13 +64,14 @@ class FileDialogSupplement : public QTranslator {
 
 void AfxSetUpQt(QApplication& app) {
   QApplication::setStyle(new FrameworkStyle);
-  if (QFontDatabase::families().contains(QString::fromUtf8(kAfxInterfaceFont))) {
-    QFont font(QString::fromUtf8(kAfxInterfaceFont));
+  if (const QString family = AfxInterfaceFontFamily(); !family.isEmpty()) {
+    QFont font(family);
     font.setPointSize(9);
     QApplication::setFont(font);
   }
-  // The framework's own dialogs (files, printing) speak the interface's language too, with
-  // its dates, whatever the user's locale. Numbers the program reads and writes do not go
+  // The framework's own dialogs (files, printing) speak the interface's language too, whatever
+  // the user's locale; the file dialog's sizes and dates, which Qt writes in the system's
+  // locale, are its own (FileDialog.h). Numbers the program reads and writes do not go
   // through QLocale.
   const QLocale japanese(QLocale::Japanese, QLocale::Japan);
   QLocale::setDefault(japanese);

@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <string_view>
 
+#include "platform/framework/app/DisplayLoss.h"
+#include "platform/framework/app/FileDialog.h"
 #include "platform/framework/app/QtSetup.h"
 #include "platform/framework/docview/DocTemplate.h"
 #include "platform/framework/docview/Document.h"
@@ -85,10 +87,11 @@ void AfxPostQuitMessage(int nExitCode) {
 }
 
 int CWinApp::ExitInstance() {
-  if (m_pRecentFileList) m_pRecentFileList->WriteList(CProfile(m_strAppName + ".ini"));
+  if (m_pRecentFileList) m_pRecentFileList->WriteList(*m_pProfile);
   // Everything the instance set up goes with it: a next InitInstance starts afresh.
   m_templates.clear();
   m_pRecentFileList.reset();
+  m_pProfile.reset();
   m_pPrinter.reset();
   return 0;
 }
@@ -97,9 +100,10 @@ BOOL CWinApp::Enable3dControls() { return TRUE; }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
   if (nMaxMRU == 0) return;
+  m_pProfile = std::make_unique<CProfile>(m_strAppName + ".ini");
   m_pRecentFileList =
       std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", static_cast<int>(nMaxMRU));
-  m_pRecentFileList->ReadList(CProfile(m_strAppName + ".ini"));
+  m_pRecentFileList->ReadList(*m_pProfile);
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.emplace_back(pTemplate); }
@@ -151,7 +155,7 @@ void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName) {
   if (!m_pRecentFileList) return;
   m_pRecentFileList->Add(lpszPathName);
   // Written at once: a crash later must not lose the list.
-  m_pRecentFileList->WriteList(CProfile(m_strAppName + ".ini"));
+  m_pRecentFileList->WriteList(*m_pProfile);
 }
 
 BOOL CWinApp::DoPromptFileName(std::string& fileName, int titleId, BOOL bOpen, CDocTemplate*) {
@@ -161,6 +165,7 @@ BOOL CWinApp::DoPromptFileName(std::string& fileName, int titleId, BOOL bOpen, C
   const QString filter = QString::fromStdString(FormatFrameworkString(kIdsAllFilter));
   QFileDialog dialog(parent, title, QString(), filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  AfxShowFilesInInterfaceLocale(dialog);
   if (bOpen) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -218,7 +223,7 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
   if (OpenDocumentFile(path.c_str()) == nullptr) {
     // A file that no longer opens leaves the list.
     m_pRecentFileList->Remove(index);
-    m_pRecentFileList->WriteList(CProfile(m_strAppName + ".ini"));
+    m_pRecentFileList->WriteList(*m_pProfile);
   }
   return TRUE;
 }
@@ -233,6 +238,7 @@ int AfxWinMain(int argc, char** argv) {
   AfxSetUpQt(qapp);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
+  const DisplayLossGuard displayLoss;
   // The arguments as the bytes they are (a file name need not be UTF-8), less Qt's own, which
   // QApplication has taken out of argv.
   for (int i = 1; i < qtArgc; ++i) app->m_args.emplace_back(argv[i]);

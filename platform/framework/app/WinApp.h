@@ -11,6 +11,7 @@
 
 class CDocTemplate;
 class CDocument;
+class CProfile;
 class CRecentFileList;
 class CWnd;
 class QPrinter;
@@ -69,6 +70,9 @@ class CWinApp : public CCmdTarget {
  private:
   std::string m_strAppName;
   std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+  // The profile that keeps the recent-file list, for one run: a file that could not be read is
+  // left alone until the run ends.
+  std::unique_ptr<CProfile> m_pProfile;
   std::unique_ptr<CRecentFileList> m_pRecentFileList;
   std::unique_ptr<QPrinter> m_pPrinter;
 };

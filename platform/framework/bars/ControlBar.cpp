@@ -1,6 +1,8 @@
 // Control bars on QToolBar and QStatusBar.
 #include "platform/framework/bars/ControlBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QToolButton>
 
 #include "platform/framework/bars/FloatingToolBar.h"
+#include "platform/framework/bars/IndicatorPane.h"
 #include "platform/framework/bars/LockKeys.h"
 #include "platform/framework/frames/FrameWnd.h"
 #include "platform/framework/menus/ActionCmdUI.h"
@@ -108,7 +111,11 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
   int image = 0;
   for (UINT id : res->items) {
     if (id == ID_SEPARATOR) {
-      bar->addSeparator();
+      // A screen reader finds a separator here, not a pane with nothing in it.
+      if (QWidget* gap = bar->widgetForAction(bar->addSeparator())) {
+        QAccessible::registerAccessibleInterface(
+            new QAccessibleWidget(gap, QAccessible::Separator));
+      }
       continue;
     }
     const QIcon icon = AfxPixelIcon(
@@ -119,9 +126,11 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
     QObject::connect(action, &QAction::triggered, Context(), [this, id] {
       if (m_pFrame != nullptr) m_pFrame->SendMessage(WM_COMMAND, id);
     });
-    if (QWidget* button = bar->widgetForAction(action); button != nullptr && m_pFrame != nullptr) {
-      button->installEventFilter(new FlyByFilter(m_pFrame, id, button));
-    }
+    QWidget* button = bar->widgetForAction(action);
+    if (button == nullptr) continue;
+    // A screen reader names a button by its tooltip, whether tooltips show or not.
+    button->setAccessibleName(QString::fromStdString(AfxLoadStringLine(id, 1)));
+    if (m_pFrame != nullptr) button->installEventFilter(new FlyByFilter(m_pFrame, id, button));
   }
   SetBarStyle(m_dwStyle);
   return TRUE;
@@ -181,30 +190,30 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
   m_panes.clear();
   m_ids.assign(lpIDArray, lpIDArray + nIDCount);
   for (int i = 0; i < nIDCount; ++i) {
-    auto* pane = new QLabel(bar);
     const UINT id = lpIDArray[i];
+    QLabel* pane = nullptr;
     if (id == ID_SEPARATOR) {
-      const char* idle = AfxFindString(AFX_IDS_IDLEMESSAGE);
-      pane->setText(QString::fromUtf8(idle != nullptr ? idle : ""));
+      pane = new QLabel(bar);
       bar->addWidget(pane, 1);
     } else {
       const char* text = AfxFindString(id);
       if (text == nullptr) return FALSE;
-      // An indicator pane is as wide as its text, shown or not.
-      pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      pane->setAlignment(Qt::AlignCenter);
-      pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromUtf8(text)) + 8);
-      pane->setProperty("indicatorText", QString::fromUtf8(text));
+      pane = new IndicatorPane(QString::fromUtf8(text), bar);
       bar->addPermanentWidget(pane);
     }
     m_panes.push_back(pane);
   }
+  const char* idle = AfxFindString(AFX_IDS_IDLEMESSAGE);
+  SetPaneText(CommandToIndex(ID_SEPARATOR), idle != nullptr ? idle : "");
   return TRUE;
 }
 
 BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText) {
   if (nIndex < 0 || nIndex >= GetCount()) return FALSE;
-  m_panes[static_cast<size_t>(nIndex)]->setText(QString::fromUtf8(lpszNewText));
+  const QString text = QString::fromUtf8(lpszNewText);
+  m_panes[static_cast<size_t>(nIndex)]->setText(text);
+  // The bar says what its message pane shows.
+  if (m_ids[static_cast<size_t>(nIndex)] == ID_SEPARATOR) m_hWnd->setAccessibleName(text);
   return TRUE;
 }
 
@@ -244,7 +253,6 @@ void CStatusBar::UpdateCmdUI(CFrameWnd*) {
       default:
         continue;
     }
-    QLabel* pane = m_panes[static_cast<size_t>(i)];
-    pane->setText(on ? pane->property("indicatorText").toString() : QString());
+    if (auto* pane = dynamic_cast<IndicatorPane*>(m_panes[static_cast<size_t>(i)])) pane->SetOn(on);
   }
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "platform/base/NumberText.h"
+#include "platform/framework/dialogs/DialogItemWnd.h"
 #include "platform/framework/dialogs/MessageBox.h"
 #include "platform/framework/resources/FrameworkStrings.h"
 #include "platform/framework/window/Wnd.h"
@@ -47,8 +48,8 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
   if (box == nullptr) return;
   if (pDX->m_bSaveAndValidate) {
     value = box->isChecked() ? 1 : 0;
-  } else {
-    box->setChecked(value != 0);
+  } else if (auto* pItem = dynamic_cast<CDialogItemWnd*>(pCtrl)) {
+    pItem->SetCheck(value);
   }
 }
 
@@ -58,7 +59,9 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
   auto* edit = pCtrl != nullptr ? qobject_cast<QLineEdit*>(pCtrl->m_hWnd) : nullptr;
   if (edit == nullptr) return;
   if (!pDX->m_bSaveAndValidate) {
-    edit->setText(QString::fromStdString(FormatDouble(value)));
+    if (auto* pItem = dynamic_cast<CDialogItemWnd*>(pCtrl)) {
+      pItem->SetEditText(QString::fromStdString(FormatDouble(value)));
+    }
     return;
   }
   const std::optional<double> parsed = ParseDouble(edit->text().toStdString());

@@ -8,6 +8,7 @@
 
 #include "platform/framework/app/WinApp.h"
 #include "platform/framework/dialogs/DialogItemWnd.h"
+#include "platform/framework/dialogs/DialogLayout.h"
 #include "platform/framework/dialogs/DialogUnits.h"
 #include "platform/framework/resources/Resources.h"
 
@@ -73,9 +74,12 @@ int CDialog::DoModal() {
   const DialogUnits units(widget->font());
   widget->setFixedSize(units.ToPixelsX(res->cx), units.ToPixelsY(res->cy));
   Attach(widget, nullptr, FALSE);
+  std::vector<QWidget*> widgets;
   for (const DialogItemResource& item : res->items) {
     m_items.push_back(std::make_unique<CDialogItemWnd>(item, this, units));
+    widgets.push_back(m_items.back()->m_hWnd);
   }
+  AfxArrangeTemplateControls(*res, widgets);
 
   m_nModalResult = -1;
   m_bEnded = false;

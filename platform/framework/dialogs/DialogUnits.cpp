@@ -34,8 +34,9 @@ QRect DialogUnits::ToPixels(int x, int y, int cx, int cy) const {
 
 QFont DialogFont(const DialogResource& res) {
   // Adding a substitution that is already there changes nothing.
-  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"),
-                            QString::fromUtf8(kAfxInterfaceFont));
+  if (const QString family = AfxInterfaceFontFamily(); !family.isEmpty()) {
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), family);
+  }
   QFont font(QString::fromUtf8(res.fontName));
   font.setPointSize(res.pointSize);
   return font;

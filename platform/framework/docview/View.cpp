@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "platform/framework/docview/Document.h"
+#include "platform/framework/docview/ViewAccessible.h"
 #include "platform/framework/frames/FrameWnd.h"
 #include "platform/framework/window/ClientDC.h"
 
@@ -30,6 +31,7 @@ QWidget* CView::CreateViewWidget(QWidget* pParent) {
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setFocusPolicy(Qt::StrongFocus);
+  AfxMakeViewAccessible(area);
   return area;
 }
 
@@ -74,7 +76,15 @@ void CView::OnPaint() {
   CPaintDC dc(this);
   OnPrepareDC(&dc);
   OnDraw(&dc);
+  // What the view says of itself follows what it draws.
+  AfxNotifyViewAccessibleChanges(m_hWnd);
 }
+
+int CView::GetAccessibleRole() const { return ROLE_SYSTEM_CLIENT; }
+
+std::string CView::GetAccessibleName() const { return {}; }
+
+std::string CView::GetAccessibleDescription() const { return {}; }
 
 void CView::OnInitialUpdate() {}
 

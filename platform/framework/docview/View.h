@@ -3,6 +3,8 @@
 // part in printing and print preview.
 #pragma once
 
+#include <string>
+
 #include "platform/framework/window/Wnd.h"
 
 class CDC;
@@ -10,6 +12,10 @@ class CDocument;
 class CDocTemplate;
 class CFrameWnd;
 struct CPrintInfo;
+
+// Roles a view gives itself for assistive technology, numbered as the platform numbers them.
+inline constexpr int ROLE_SYSTEM_CLIENT = 0x0A;
+inline constexpr int ROLE_SYSTEM_GRAPHIC = 0x28;
 
 // What a frame's creation passes on to the views it creates.
 struct CCreateContext {
@@ -30,6 +36,12 @@ class CView : public CWnd {
   virtual BOOL Create(CWnd* pParentWnd, UINT nID, CCreateContext* pContext);
 
   virtual void OnDraw(CDC* pDC) = 0;
+  // What assistive technology reads of the view, asked each time it asks (ViewAccessible.h):
+  // its role, a client area unless the view says otherwise, its name and its description,
+  // none unless the view gives them.
+  virtual int GetAccessibleRole() const;
+  virtual std::string GetAccessibleName() const;
+  virtual std::string GetAccessibleDescription() const;
   virtual void OnInitialUpdate();
   virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
   virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);

@@ -6,14 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/framework/resources/FrameworkStrings.h"
 #include "platform/framework/resources/SystemErrorText.h"
 
 namespace {
 
-std::string ErrorText(int nErrno) { return AfxSystemErrorText(nErrno); }
+// The layer's own refusals have no system text.
+std::string ErrorText(int nError) {
+  return nError < 0 ? FileErrorText(nError) : AfxSystemErrorText(nError);
+}
 
 }  // namespace
 
@@ -63,7 +68,12 @@ BOOL CFile::Close(std::string* errorText) {
     return TRUE;
   }
   m_bWriting = false;
-  const int error = m_replacement.Commit();
+  std::vector<FileNotice> notices;
+  const int error = m_replacement.Commit(&notices);
+  // Saved all the same: a line on stderr, no message box.
+  for (const FileNotice& notice : notices) {
+    std::fprintf(stderr, "kest: warning: %s\n", FileNoticeText(notice).c_str());
+  }
   if (error == 0) return TRUE;
   if (errorText != nullptr) *errorText = ErrorText(error);
   return FALSE;

@@ -1,5 +1,7 @@
 // CRecentFileList: the most recently opened or saved files, newest first, kept in the
-// profile's "Recent File List" section as File1 ... FileN and shown in the File menu.
+// profile's "Recent File List" section as File1 ... FileN and shown in the File menu. Other
+// instances of the program keep theirs in the same profile: a write puts this list's changes on
+// top of the list that the profile holds by then.
 #pragma once
 
 #include <string>
@@ -21,15 +23,20 @@ class CRecentFileList {
   void Add(const std::string& pathName);
   void Remove(int nIndex);
 
-  void ReadList(const CProfile& profile);
-  void WriteList(const CProfile& profile) const;
+  void ReadList(CProfile& profile);
+  // Writes the files added since the last write, newest first, over the profile's list as it is
+  // now, less those removed since, and lists the result. Nothing changed, nothing is written.
+  void WriteList(CProfile& profile);
 
  private:
-  std::string EntryKey(int nIndex) const;
+  std::vector<std::string> EntryKeys() const;
 
   UINT m_nStart;
   std::string m_strSection;
   std::string m_strEntryFormat;
   int m_nSize;
   std::vector<std::string> m_files;
+  // What changed since the last write.
+  std::vector<std::string> m_added;  // newest first
+  std::vector<std::string> m_removed;
 };

@@ -1,6 +1,7 @@
 // CFrameWnd: creation from resources, the active view, command routing, titles, control bars.
 #include "platform/framework/frames/FrameWnd.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <utility>
@@ -59,6 +60,11 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   m_strTitle = AfxLoadStringLine(nIDResource, 0);
   const QIcon icon = AfxLoadIcon(nIDResource);
   if (!icon.isNull()) widget->setWindowIcon(icon);
+  // A frame of its own is the program's: its icon goes to every window that has none, message
+  // boxes without an owner among them, as Qt's own windows take it from their owner.
+  if (!icon.isNull() && pParentWnd == nullptr && QApplication::windowIcon().isNull()) {
+    QApplication::setWindowIcon(icon);
+  }
   Attach(widget, nullptr, FALSE);
   if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow();

@@ -16,7 +16,48 @@ const char* const kIconPlaceProperty = "kest.iconPlace";
 
 }  // namespace
 
-MDIClientArea::MDIClientArea(QWidget* parent) : QMdiArea(parent) {}
+MDIClientArea::MDIClientArea(QWidget* parent) : QMdiArea(parent) {
+  connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (sub == nullptr) return;
+    std::erase(m_stack, sub);
+    m_stack.emplace_back(sub);
+    ShowStack();
+  });
+}
+
+std::vector<QMdiSubWindow*> MDIClientArea::Stack() const {
+  std::vector<QMdiSubWindow*> windows;
+  for (const QPointer<QMdiSubWindow>& sub : m_stack) {
+    if (sub != nullptr) windows.push_back(sub);
+  }
+  return windows;
+}
+
+void MDIClientArea::SetStack(const std::vector<QMdiSubWindow*>& windows) {
+  m_stack.assign(windows.begin(), windows.end());
+  ShowStack();
+}
+
+void MDIClientArea::ShowStack() {
+  if (m_showingStack) return;
+  std::vector<QMdiSubWindow*> order = Stack();
+  const bool maximized = std::any_of(order.begin(), order.end(), [](const QMdiSubWindow* sub) {
+    return sub->isVisible() && sub->isMaximized();
+  });
+  if (!maximized) {
+    std::stable_partition(order.begin(), order.end(),
+                          [](const QMdiSubWindow* sub) { return !sub->isMinimized(); });
+  }
+  // Raised only when the screen shows another order: a raise repaints what it uncovers.
+  std::vector<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* sub : subWindowList(QMdiArea::StackingOrder)) {
+    if (std::find(order.begin(), order.end(), sub) != order.end()) shown.push_back(sub);
+  }
+  if (shown == order) return;
+  m_showingStack = true;
+  for (QMdiSubWindow* sub : order) sub->raise();
+  m_showingStack = false;
+}
 
 QRect MDIClientArea::IconArea() const { return QRect(QPoint(), contentsRect().size()); }
 
@@ -25,6 +66,7 @@ void MDIClientArea::AddDocumentWindow(QMdiSubWindow* sub) {
   // before and after it tell its moves from the others.
   connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { ++m_qtArranging; });
   addSubWindow(sub);
+  m_stack.emplace_back(sub);
   connect(sub, &QMdiSubWindow::windowStateChanged, this,
           [this, sub](Qt::WindowStates oldState, Qt::WindowStates newState) {
             --m_qtArranging;
@@ -66,6 +108,7 @@ void MDIClientArea::OnStateChanged(QMdiSubWindow* sub, Qt::WindowStates oldState
     sub->setProperty(kIconPlaceProperty, QVariant());
   }
   RestoreIconPlaces();
+  ShowStack();
 }
 
 void MDIClientArea::RestoreIconPlaces() {
@@ -108,6 +151,9 @@ void MDIClientArea::RememberPlace(QMdiSubWindow* sub) {
 
 bool MDIClientArea::eventFilter(QObject* watched, QEvent* event) {
   auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+  // Qt raises more than it activates (the window that was active before an icon); the stack
+  // is shown again.
+  if (sub != nullptr && event->type() == QEvent::ZOrderChange) ShowStack();
   if (sub == nullptr || !sub->isMinimized()) return QMdiArea::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Move:

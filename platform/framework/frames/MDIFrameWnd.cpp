@@ -41,9 +41,14 @@ QWidget* CMDIFrameWnd::CreateFrameWidget(CWnd*) {
   window->setObjectName(QStringLiteral("mainframe"));
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-  // A new main window takes most of the screen, as a desktop program's first window does.
+  // A new main window takes most of the screen, as a desktop program's first window does, but
+  // no more than the 4:3 screens gave that the platform's windows were made for: on a wide
+  // screen a new document window, as wide as the cascade leaves it, would be too low for what
+  // it shows.
   const QRect screen = window->screen()->availableGeometry();
-  window->resize(std::max(800, screen.width() * 3 / 4), std::max(600, screen.height() * 3 / 4));
+  const int height = screen.height() * 3 / 4;
+  window->resize(std::max(800, std::min(screen.width() * 3 / 4, height * 4 / 3)),
+                 std::max(600, height));
   return window;
 }
 
@@ -192,7 +197,7 @@ QRect CMDIFrameWnd::MDIClientRect() const {
 std::vector<QMdiSubWindow*> CMDIFrameWnd::StackedWindows() const {
   std::vector<QMdiSubWindow*> windows;
   if (m_pMdiArea == nullptr) return windows;
-  for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::StackingOrder)) {
+  for (QMdiSubWindow* sub : m_pMdiArea->Stack()) {
     if (CWnd::FromHandle(sub) != nullptr && !sub->isHidden()) windows.push_back(sub);
   }
   return windows;
@@ -279,9 +284,8 @@ void CMDIFrameWnd::MDIPrev() {
 
 void CMDIFrameWnd::Restack(const std::vector<QMdiSubWindow*>& windows, QMdiSubWindow* active) {
   m_pMdiArea->setActiveSubWindow(active);
-  // Qt raises what it activates, and an icon's activation raises others with it: the order
-  // is set afterwards, from the bottom up.
-  for (QMdiSubWindow* sub : windows) sub->raise();
+  // Activation puts the window on top; the order is set afterwards.
+  m_pMdiArea->SetStack(windows);
 }
 
 void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) {

@@ -6,12 +6,14 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "platform/framework/app/WinApp.h"
 #include "platform/framework/files/FileNames.h"
 #include "platform/framework/files/RecentFileList.h"
 #include "platform/framework/frames/MDIFrameWnd.h"
 #include "platform/framework/menus/ActionCmdUI.h"
+#include "platform/framework/menus/MenuItemAccessible.h"
 #include "platform/framework/menus/MenuKeyboard.h"
 #include "platform/framework/menus/MenuPrompts.h"
 #include "platform/framework/resources/AfxRes.h"
@@ -44,7 +46,10 @@ QString MenuEscaped(const QString& text) {
 
 FrameMenuBar::FrameMenuBar(CMDIFrameWnd* pFrame, QMenuBar* pBar)
     : QObject(pBar), m_pFrame(pFrame), m_pBar(pBar) {
-  new MenuKeyboard(pBar);
+  // The keyboard lives with the bar, which may outlast this object and its frame.
+  new MenuKeyboard(pBar, [this, alive = QPointer<QObject>(this)] {
+    if (alive != nullptr) m_pFrame->SetMessageText(0u);
+  });
   connect(m_pBar, &QMenuBar::hovered, this, [this](QAction* a) { ShowPrompt(a); });
 }
 
@@ -54,6 +59,7 @@ FrameMenuBar::~FrameMenuBar() {
 
 QAction* FrameMenuBar::MakeCommand(const char* text, UINT nID, QObject* owner) {
   auto* action = new QAction(QString::fromUtf8(text), owner);
+  AfxMakeMenuItemAccessible(action);
   action->setProperty(kIdProperty, nID);
   connect(action, &QAction::triggered, this, [this, action] {
     const UINT id = CommandOf(action);
@@ -69,11 +75,16 @@ void FrameMenuBar::AddItems(QMenu* pMenu, const std::vector<MenuItemResource>& i
     if (item.flags & MF_SEPARATOR) {
       pMenu->addSeparator();
     } else if (item.flags & MF_POPUP) {
-      QMenu* sub = pMenu->addMenu(QString::fromUtf8(item.text));
+      auto* sub = new QMenu(QString::fromUtf8(item.text), pMenu);
+      AfxMakeMenuItemAccessible(sub->menuAction());
+      pMenu->addMenu(sub);
       AddItems(sub, item.items, owner);
     } else {
       QAction* action = MakeCommand(item.text, item.id, owner);
-      if (item.flags & MF_GRAYED) action->setProperty("kest.grayed", true);
+      if (item.flags & MF_GRAYED) {
+        action->setProperty("kest.grayed", true);
+        action->setEnabled(false);
+      }
       pMenu->addAction(action);
     }
   }
@@ -87,6 +98,7 @@ FrameMenuBar::BuiltMenu FrameMenuBar::Build(UINT nIDResource) {
   for (const MenuItemResource& item : res->items) {
     if (item.flags & MF_POPUP) {
       auto* menu = new QMenu(QString::fromUtf8(item.text), m_pBar);
+      AfxMakeMenuItemAccessible(menu->menuAction());
       menu->setParent(m_pBar, menu->windowFlags());
       connect(built.owner, &QObject::destroyed, menu, &QObject::deleteLater);
       AddItems(menu, item.items, built.owner);
@@ -114,7 +126,10 @@ void FrameMenuBar::ShowMenu(UINT nIDResource) {
 
 void FrameMenuBar::UpdateBarItems() {
   for (QAction* action : m_pBar->actions()) {
-    if (action->menu() != nullptr) continue;
+    if (QMenu* menu = action->menu()) {
+      UpdateItemStates(menu);
+      continue;
+    }
     ActionCmdUI ui(action, CommandOf(action));
     ui.DoUpdate(m_pFrame, TRUE);
   }
@@ -123,12 +138,14 @@ void FrameMenuBar::UpdateBarItems() {
 void FrameMenuBar::UpdatePopup(QMenu* pMenu) {
   FillRecentFiles(pMenu);
   FillWindowList(pMenu);
+  UpdateItemStates(pMenu);
+}
+
+void FrameMenuBar::UpdateItemStates(QMenu* pMenu) {
   for (QAction* action : pMenu->actions()) {
+    // A grayed item stays as its resource made it.
     if (action->isSeparator() || action->menu() != nullptr) continue;
-    if (action->property("kest.grayed").toBool()) {
-      action->setEnabled(false);
-      continue;
-    }
+    if (action->property("kest.grayed").toBool()) continue;
     ActionCmdUI ui(action, CommandOf(action));
     ui.DoUpdate(m_pFrame, TRUE);
   }

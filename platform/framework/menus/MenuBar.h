@@ -25,7 +25,8 @@ class FrameMenuBar : public QObject {
 
   // Shows the menu of this resource id (built once, kept for later switches).
   void ShowMenu(UINT nIDResource);
-  // Updates the states of the items that stand directly on the menu bar.
+  // Updates the states of the items on the menu bar and in its popups, closed ones too, so
+  // that a screen reader finds them as they will show.
   void UpdateBarItems();
   // Updates every item of one popup, refilling recent files and the window list.
   void UpdatePopup(QMenu* pMenu);
@@ -39,6 +40,7 @@ class FrameMenuBar : public QObject {
   BuiltMenu Build(UINT nIDResource);
   void AddItems(QMenu* pMenu, const std::vector<MenuItemResource>& items, QObject* owner);
   QAction* MakeCommand(const char* text, UINT nID, QObject* owner);
+  void UpdateItemStates(QMenu* pMenu);
   void FillRecentFiles(QMenu* pMenu);
   void FillWindowList(QMenu* pMenu);
   void ShowPrompt(QAction* pAction);

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -55,7 +56,8 @@ bool NoModifier(const QKeyEvent* key) {
 
 }  // namespace
 
-MenuKeyboard::MenuKeyboard(QMenuBar* pBar) : QObject(pBar), m_pBar(pBar) {
+MenuKeyboard::MenuKeyboard(QMenuBar* pBar, std::function<void()> onMenuModeEnd)
+    : QObject(pBar), m_pBar(pBar), m_onMenuModeEnd(std::move(onMenuModeEnd)) {
   qApp->installEventFilter(this);
 }
 
@@ -106,7 +108,9 @@ bool MenuKeyboard::WantsKey(QKeyEvent* key) const {
   if (!m_cycle.empty() && letter == m_cycleLetter && (NoModifier(key) || OnlyAlt(key))) {
     return true;
   }
-  if (HighlightedBarItem() != nullptr && IsBarKey(key)) return true;
+  if (HighlightedBarItem() != nullptr && (IsBarKey(key) || (!letter.isNull() && NoModifier(key)))) {
+    return true;
+  }
   if (!m_cycle.empty()) return false;
   if (key->key() == Qt::Key_F10 && NoModifier(key)) return !m_pBar->actions().isEmpty();
   return !letter.isNull() && OnlyAlt(key) && !ItemsWithMnemonic(letter).empty();
@@ -152,6 +156,7 @@ bool MenuKeyboard::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Show) {
           m_menuMode = true;
         } else {
+          // The menu itself brought the idle text back as it closed, before a command it ran.
           QTimer::singleShot(0, this, [this] {
             if (m_pBar->activeAction() == nullptr) m_menuMode = false;
           });
@@ -199,12 +204,19 @@ bool MenuKeyboard::OnKey(QKeyEvent* key) {
         Choose(item);
       } else {
         Tell(m_pBar, k);
-        if (m_pBar->activeAction() == nullptr) m_menuMode = false;
+        if (m_pBar->activeAction() == nullptr) EndMenuMode();
+        HighlightFirstItem(item->menu());
       }
       return true;
     }
     // Alt may be the start of Alt alone, which leaves the bar on its release.
     if (IsModifier(key)) return false;
+    // A letter alone goes to the items it underlines, as with Alt; one that none has is lost.
+    if (!letter.isNull() && NoModifier(key)) {
+      EndCycle();
+      GoToMnemonic(letter);
+      return true;
+    }
     // Any other key leaves the bar and counts as it would without it; F10 only leaves it.
     EndCycle();
     LeaveMenuBar();
@@ -220,6 +232,10 @@ bool MenuKeyboard::OnKey(QKeyEvent* key) {
     return true;
   }
   if (letter.isNull() || !OnlyAlt(key)) return false;
+  return GoToMnemonic(letter);
+}
+
+bool MenuKeyboard::GoToMnemonic(QChar letter) {
   const std::vector<QAction*> items = ItemsWithMnemonic(letter);
   if (items.empty()) return false;
   if (items.size() == 1) {
@@ -240,8 +256,13 @@ void MenuKeyboard::Tell(QWidget* pTo, int key) {
   m_telling = false;
 }
 
-void MenuKeyboard::LeaveMenuBar() {
+void MenuKeyboard::EndMenuMode() {
   m_menuMode = false;
+  m_onMenuModeEnd();
+}
+
+void MenuKeyboard::LeaveMenuBar() {
+  EndMenuMode();
   // Escape also gives the focus back to where it was before the bar took it.
   if (m_pBar->activeAction() != nullptr) Tell(m_pBar, Qt::Key_Escape);
 }
@@ -270,6 +291,18 @@ void MenuKeyboard::Select(QAction* action) {
   // A menu drops down; a command on the bar is only highlighted until Enter.
   m_menuMode = true;
   m_pBar->setActiveAction(action);
+  HighlightFirstItem(action->menu());
+}
+
+void MenuKeyboard::HighlightFirstItem(QMenu* pMenu) {
+  // Only a menu that dropped down, not one that a key closed or passed by.
+  if (pMenu == nullptr || QApplication::activePopupWidget() != pMenu) return;
+  for (QAction* item : pMenu->actions()) {
+    if (item->isVisible() && !item->isSeparator()) {
+      pMenu->setActiveAction(item);
+      return;
+    }
+  }
 }
 
 void MenuKeyboard::Choose(QAction* action) {
