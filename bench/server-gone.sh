@@ -23,7 +23,10 @@ route=${KEST_SOUND_ROUTE:-}
 pulse_pid=
 cleanup() {
   for pid in ${kest_pids[@]+"${kest_pids[@]}"}; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$pulse_pid" ] && kill -9 "$pulse_pid" 2>/dev/null
+  if [ -n "$pulse_pid" ]; then
+    kill -9 "$pulse_pid" 2>/dev/null
+    wait "$pulse_pid" 2>/dev/null
+  fi
   stop_pipewire_server
   stop_test_servers
 }
