@@ -365,10 +365,11 @@ TEST_F(FailingServerTest, AfterAFiveSecondStopTheStreamGoesOnWithAtMostOneBlockM
   const Heard heard =
       HeardOf(recorder.Samples(), StreamIndex(stream, static_cast<long>(stream.size())));
   EXPECT_TRUE(heard.bInOrder) << "a stretch was heard twice";
-  // ALSA's pipewire plugin meets the server catching up after the stop with an underrun or two
-  // more, each dropping what the plugin held: up to two blocks (aplay through it loses more than
-  // a second across the same stop).
-  const long nMayMiss = CurrentSoundRoute() == SoundRoute::PipeWire ? 2 * kBlock : kBlock;
+  // PipeWire meets its clients with underruns while it catches up after the stop, each dropping
+  // what the client's plugin held (ALSA's pipewire plugin two or three in a row): up to two
+  // blocks. aplay on the same routes across the same stop loses 0.3 s (pipewire-pulse) and more
+  // than a second (the pipewire plugin).
+  const long nMayMiss = IsPipeWireRoute() ? 2 * kBlock : kBlock;
   EXPECT_LE(heard.nMostMissing, nMayMiss) << "samples of the stream missing at the stop";
   EXPECT_GE(heard.nLength, 2 * kRate) << "the stream did not go on after the stop";
   RecordProperty("samples_missing", static_cast<int>(heard.nMostMissing));
