@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxErrorsShown = 10;
-
 std::string SettingsName(const std::string& path) {
   return path == "-" ? std::string("standard input") : QuotedName(path);
 }
@@ -93,13 +91,8 @@ int RunRender(const RenderOptions& options, const PictureMaker& makePicture, std
       return 2;
     }
     const SettingsText settings = ReadSettingsText(text);
-    for (std::size_t i = 0; i < settings.errors.size() && i < kMaxErrorsShown; ++i) {
-      err << "kest-render: " << name << ":" << settings.errors[i].line << ": "
-          << settings.errors[i].text << "\n";
-    }
-    if (settings.errors.size() > kMaxErrorsShown) {
-      err << "kest-render: " << name << ": " << settings.errors.size() - kMaxErrorsShown
-          << " more errors\n";
+    for (const std::string& line : SettingsErrorLines(name, settings.errors)) {
+      err << "kest-render: " << line << "\n";
     }
     if (!settings.errors.empty()) return 2;
     for (const SettingsRemark& note : settings.notes) {

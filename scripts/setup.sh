@@ -20,6 +20,7 @@ packages=(
   python3 python3-dev pybind11-dev python3-numpy python3-scipy python3-pytest
   python3-mypy python3-distributed
   python3-pybind11 python3-setuptools python3-wheel python3-build python3-venv python3-pip
+  emscripten node-acorn nodejs chromium glibc-source clang-14
 )
 
 # The locales the tests run the program in besides C: the interface's own and the one a user

@@ -88,6 +88,10 @@ wait_for_build() {
 
 # The tests of the labels that known-issues.cmake retries, apart and after the others.
 retried=$(awk -F'\t' '$1 == "retry" { printf "|%s", $2 }' build-ci/known-issues.tsv)
+# The page's tests (label web) apart and after the others too: its sound keeps time with the
+# clock, as the server sets' tests do, but on no server.
+apart='|^web$'
+
 # run_groups NAME BUILD [ctest options...]: a tree's tests in two groups side by side. Those that
 # play or show through real servers keep time with them: at the normal priority, as many at once
 # as there are sets of servers, and no more, since a sound test starved of the processor hears
@@ -102,7 +106,7 @@ run_groups() {
   groups=("$!")
   (
     renice -n $(($(ps -o ni= -p "$BASHPID") + 5)) -p "$BASHPID" >/dev/null
-    run_ctest "$name" "$build" -LE "^servers-$retried" -j"$(nproc)" "$@"
+    run_ctest "$name" "$build" -LE "^servers-$retried$apart" -j"$(nproc)" "$@"
   ) &
   groups+=("$!")
   set +m
@@ -117,6 +121,9 @@ while IFS=$'\t' read -r kind label times _; do
   [ "$kind" = retry ] || continue
   run_ctest "ctest-retried-$label" build-ci -L "$label" --repeat until-pass:"$times" --timeout 600
 done <build-ci/known-issues.tsv
+# The page: glibc's functions against libm, the module against kest-render, the page in headless
+# Chromium.
+run_ctest ctest-web build-ci -L '^web$' --timeout 900
 # The Python module as a wheel built without a package index, tested from a fresh venv.
 run_stage wheel bash scripts/test-wheel.sh build-ci
 

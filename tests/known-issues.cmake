@@ -28,3 +28,9 @@ kest_known_skip("AtomicFileTest\\.AGroupOnTmpfsIsPutInPlaceWholeOrNotAtAll"
 kest_known_skip("(AtomicFileTest\\.(AFileIsReplacedOnlyWhereTheKernelLetsTheUserWriteIt|AnotherUsersLinkInAStickyFolderIsNotFollowed)|RenderFileTest\\.(AnotherUserReplacesOnlyWhatTheKernelLetsThemWrite|AnotherUsersLinkInAStickyFolderLeadsNowhere)|SaveTest\\.SaveAsDoesNotFollowAnotherUsersLinkInAStickyFolder)"
   REASON "only root may add a user of the test's own and set the kernel's protection of links"
   EVIDENCE "tests/support/TestUser.h and KernelSetting.h: useradd and /proc/sys/fs/protected_* need root")
+
+# The page computes what glibc's libm computes with its x86-64 code for FMA and AVX2, which libm
+# picks on such a CPU; on another, the desktop's own last bits are others.
+kest_known_skip("^web_(libm|module_exact|page)$"
+  REASON "a CPU without FMA and AVX2, whose libm computes other last bits than the page reproduces"
+  EVIDENCE "tests/web/cpu.js and libm_check.c exit 77 there; glibc's ifuncs pick their sse2 variants (sysdeps/x86_64/fpu/multiarch/ifunc-fma.h)")

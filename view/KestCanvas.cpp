@@ -2,9 +2,6 @@
 // the three grids, the replay of the stored polyline, the scroll sizes and the print hooks.
 #include "view/KestCanvas.h"
 
-#include <cmath>
-
-#include "engine/Numbers.h"
 #include "platform/gdi/DC.h"
 #include "view/KestView.h"
 
@@ -17,16 +14,13 @@ void ApplyCanvasMapping(CWnd* pWnd, CDC* pDC) {
   pDC->SetViewportExt(w, w * 300 / 640);
 }
 
-void DrawLinearGrid(CDC* pDC) {
-  for (int j = 0; j <= 20; ++j) {
-    pDC->MoveTo(20, 30 * j + 20);
-    pDC->LineTo(740, 30 * j + 20);
-  }
-  for (int j = 0; j <= 20; ++j) {
-    const int x = 720 * j / 20 + 20;
-    pDC->MoveTo(x, 20);
-    pDC->LineTo(x, 620);
-  }
+void DrawCanvasLine(CDC* pDC, const CanvasLine& line) {
+  pDC->MoveTo(line.from);
+  pDC->LineTo(line.to);
+}
+
+void DrawPlotGrid(CDC* pDC, PlotKind kind) {
+  for (const CanvasLine& line : PlotGridLines(kind)) DrawCanvasLine(pDC, line);
 }
 
 void CKestView::OnDraw(CDC* pDC) {
@@ -35,24 +29,12 @@ void CKestView::OnDraw(CDC* pDC) {
   CPen redPen(PS_SOLID, 1, RGB(255, 0, 0));
   CPen* pOldPen = pDC->SelectObject(&bluePen);
   if (m_bResponsePlot == 1) {
-    for (int i = 0; i <= 19; ++i) {
-      pDC->MoveTo(20, 30 * i + 20);
-      pDC->LineTo(500, 30 * i + 20);
-    }
-    for (int d = 0; d <= 1; ++d) {
-      for (int k = 1; k <= 10; ++k) {
-        const int t = TruncateTo<int>(std::log10(static_cast<double>(k)) * 240.0);
-        const int x = d * 240 + t + 20;
-        pDC->MoveTo(x, 20);
-        pDC->LineTo(x, 620);
-      }
-    }
+    DrawPlotGrid(pDC, PlotKind::Response);
     pDC->SelectObject(&redPen);
-    pDC->MoveTo(20, 170);
-    pDC->LineTo(500, 170);
+    DrawCanvasLine(pDC, ResponseZeroDbLine());
   }
-  if (m_bWavePlot == 1) DrawLinearGrid(pDC);
-  if (m_bSpectrumPlot == 1) DrawLinearGrid(pDC);
+  if (m_bWavePlot == 1) DrawPlotGrid(pDC, PlotKind::Wave);
+  if (m_bSpectrumPlot == 1) DrawPlotGrid(pDC, PlotKind::Spectrum);
   pDC->SelectObject(&redPen);
   if (m_ptPlot.GetSize() >= 1) {
     pDC->MoveTo(m_ptPlot[0]);

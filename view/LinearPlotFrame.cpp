@@ -8,10 +8,9 @@ LinearPlotFrame::LinearPlotFrame(CKestView* pView) : m_dc(pView) {
   pView->CScrollView::OnPrepareDC(&m_dc, nullptr);
   ApplyCanvasMapping(pView, &m_dc);
   m_pOldPen = m_dc.SelectObject(&m_bluePen);
-  DrawLinearGrid(&m_dc);
+  DrawPlotGrid(&m_dc, PlotKind::Wave);
   m_dc.SelectObject(&m_redPen);
-  m_dc.MoveTo(20, 320);
-  m_dc.LineTo(740, 320);
+  DrawCanvasLine(&m_dc, CentreLine());
 }
 
 LinearPlotFrame::~LinearPlotFrame() { m_dc.SelectObject(m_pOldPen); }

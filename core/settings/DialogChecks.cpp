@@ -5,36 +5,56 @@
 
 namespace {
 
-std::optional<FieldRefusal> Check(SettingsField field, int nPoint, double value,
-                                  const FieldRange& range) {
-  if (!std::isfinite(value)) return FieldRefusal{field, nPoint, value, true, &range};
-  if (!range.Contains(value)) return FieldRefusal{field, nPoint, value, false, &range};
-  return std::nullopt;
+// The member of v (SettingsValues, const or not) that an edit exchanges.
+template <class Values>
+auto& ValueOf(Values& v, const DialogEdit& edit) {
+  switch (edit.field) {
+    case SettingsField::Freq:
+      return v.freq[edit.nPoint - 1];
+    case SettingsField::Gain:
+      return v.gainDb[edit.nPoint - 1];
+    case SettingsField::WaveFreq:
+      return v.waveFreq;
+    case SettingsField::WaveDuty:
+      return v.waveDuty;
+    case SettingsField::WaveFall:
+      return v.waveFall;
+    case SettingsField::WaveRise:
+    case SettingsField::Enable:
+      break;
+  }
+  return v.waveRise;
 }
 
 }  // namespace
+
+double& EditValue(SettingsValues& v, const DialogEdit& edit) { return ValueOf(v, edit); }
+
+double EditValue(const SettingsValues& v, const DialogEdit& edit) { return ValueOf(v, edit); }
+
+const FieldRange& EditRange(const DialogEdit& edit) {
+  switch (edit.field) {
+    case SettingsField::Freq:
+      return kPointFreqRange;
+    case SettingsField::Gain:
+      return kPointGainRange;
+    case SettingsField::WaveFreq:
+      return kWaveFreqRange;
+    default:
+      return kWavePercentRange;
+  }
+}
 
 std::optional<FieldRefusal> FirstRefusal(const SettingsValues& v) {
   for (int n = 1; n <= kPoints; ++n) {
     const int e = v.enable[n - 1];
     if (e != 0 && e != 1) return FieldRefusal{SettingsField::Enable, n, double(e), false, nullptr};
   }
-  for (int n = 1; n <= kPoints; ++n) {
-    if (auto r = Check(SettingsField::Freq, n, v.freq[n - 1], kPointFreqRange)) return r;
-  }
-  for (int n = 1; n <= kPoints; ++n) {
-    if (auto r = Check(SettingsField::Gain, n, v.gainDb[n - 1], kPointGainRange)) return r;
-  }
-  const struct {
-    SettingsField field;
-    double value;
-    const FieldRange& range;
-  } source[] = {{SettingsField::WaveFreq, v.waveFreq, kWaveFreqRange},
-                {SettingsField::WaveDuty, v.waveDuty, kWavePercentRange},
-                {SettingsField::WaveFall, v.waveFall, kWavePercentRange},
-                {SettingsField::WaveRise, v.waveRise, kWavePercentRange}};
-  for (const auto& s : source) {
-    if (auto r = Check(s.field, 0, s.value, s.range)) return r;
+  for (const DialogEdit& edit : kEditExchangeOrder) {
+    const double value = EditValue(v, edit);
+    const FieldRange& range = EditRange(edit);
+    if (!std::isfinite(value)) return FieldRefusal{edit.field, edit.nPoint, value, true, &range};
+    if (!range.Contains(value)) return FieldRefusal{edit.field, edit.nPoint, value, false, &range};
   }
   return std::nullopt;
 }

@@ -211,3 +211,16 @@ SettingsText ReadSettingsText(std::string_view text) {
   reader.End();
   return out;
 }
+
+std::vector<std::string> SettingsErrorLines(const std::string& name,
+                                            const std::vector<SettingsRemark>& errors) {
+  constexpr std::size_t kMaxErrorsShown = 10;
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < errors.size() && i < kMaxErrorsShown; ++i) {
+    lines.push_back(name + ":" + std::to_string(errors[i].line) + ": " + errors[i].text);
+  }
+  if (errors.size() > kMaxErrorsShown) {
+    lines.push_back(name + ": " + std::to_string(errors.size() - kMaxErrorsShown) + " more errors");
+  }
+  return lines;
+}

@@ -27,6 +27,11 @@ struct SettingsText {
   std::vector<SettingsRemark> notes;
 };
 
+// The errors as the programs report them, "name:line: text" each: the first ten, then
+// "name: N more errors" for the rest.
+std::vector<std::string> SettingsErrorLines(const std::string& name,
+                                            const std::vector<SettingsRemark>& errors);
+
 // Reads the text of a settings file (a leading byte order mark and CR LF line ends allowed).
 // Sections and keys match whatever their case; comments start with ';' or '#'. A file that
 // names no section at all is an error on line 1.

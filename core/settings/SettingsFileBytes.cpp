@@ -38,7 +38,7 @@ std::string ReadSettingsFile(const std::string& path) {
     if (n == 0) break;
     text.append(buf, static_cast<std::size_t>(n));
     if (text.size() > kMaxSettingsFileBytes) {
-      Fail(EFBIG, "larger than a megabyte: not a settings file");
+      Fail(EFBIG, kSettingsFileTooLarge);
     }
   }
   return text;

@@ -17,6 +17,8 @@ class SettingsFileError : public std::runtime_error {
 };
 
 inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
+// Why a file of more than kMaxSettingsFileBytes is not read.
+inline constexpr char kSettingsFileTooLarge[] = "larger than a megabyte: not a settings file";
 
 // The file's bytes ("-" is standard input), at most kMaxSettingsFileBytes; throws
 // SettingsFileError.

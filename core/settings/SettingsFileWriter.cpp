@@ -1,16 +1,21 @@
 // Writing a settings file.
 #include "settings/SettingsFileWriter.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/SimulatorState.h"
 #include "platform/base/NumberText.h"
 
 namespace {
 
+// With memcpy, not std::bit_cast, which emscripten's C++ library lacks.
 bool SameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  std::uint64_t bitsA = 0;
+  std::uint64_t bitsB = 0;
+  std::memcpy(&bitsA, &a, sizeof a);
+  std::memcpy(&bitsB, &b, sizeof b);
+  return bitsA == bitsB;
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 
 #include <locale.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/base/ShortestDouble.h"
 
 namespace {
 
@@ -21,14 +22,11 @@ locale_t CLocale() {
 }  // namespace
 
 std::string FormatDouble(double value) {
-  char buf[64];
-  const auto sci = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  if (!std::isfinite(value)) return std::string(buf, sci.ptr);
-  const std::string text(buf, sci.ptr);
+  const std::string text = ShortestScientific(value);
+  if (!std::isfinite(value)) return text;
   const int exponent = std::atoi(text.c_str() + text.find('e') + 1);
   if (exponent < -4 || exponent >= 15) return text;
-  const auto fixed = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  return std::string(buf, fixed.ptr);
+  return ShortestFixed(value);
 }
 
 std::optional<double> ParseDouble(const std::string& text) {

@@ -1,0 +1,2 @@
+/* No __*_finite names outside the library. */
+#define libm_alias_finite(from, to)

@@ -1,0 +1,2 @@
+/* No SVID error handling outside the library. */
+#define LIBM_SVID_COMPAT 0
