@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -155,6 +156,43 @@ class StalledDeviceTest : public ::testing::Test {
     return m_pTape->openAttempts.size();
   }
 
+  // Plays eight blocks on a server that stops after two for a second (twice as long as a
+  // device that recovers may play nothing before it is taken for gone) and then does what
+  // after() makes it do, until every block is back.
+  struct Stopped {
+    std::size_t nBackDuringStop = 0;
+    std::chrono::steady_clock::time_point after;
+    std::vector<short> all;  // every block's samples
+  };
+  Stopped PlayThroughAStop(const std::function<void(ServerState&)>& after) {
+    const auto pServer = std::make_shared<ServerState>();
+    SetWaveBackendFactory(
+        [this, pServer] { return std::make_unique<ServerSink>(m_pTape, pServer, kBufferFrames); });
+    HWAVEOUT hwo = nullptr;
+    Stopped stopped;
+    EXPECT_EQ(Open(&hwo), MMSYSERR_NOERROR);
+    {
+      Player player(hwo, m_wnd, 8);
+      EXPECT_TRUE(player.PlayUntil(2));
+      {
+        std::lock_guard lock(pServer->mutex);
+        pServer->bStopped = true;
+      }
+      QTest::qWait(1000);
+      stopped.nBackDuringStop = m_wnd.done.size();
+      stopped.after = std::chrono::steady_clock::now();
+      {
+        std::lock_guard lock(pServer->mutex);
+        pServer->bStopped = false;
+        after(*pServer);
+      }
+      EXPECT_TRUE(player.PlayUntil());
+      stopped.all = player.All();
+    }
+    EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+    return stopped;
+  }
+
   CompletionWnd m_wnd;
   std::shared_ptr<MemoryWaveSink::Tape> m_pTape = std::make_shared<MemoryWaveSink::Tape>();
 };
@@ -262,67 +300,22 @@ TEST_F(StalledDeviceTest, DeviceThatPlaysNothingIsOpenedAgainWithoutKeepingItsTh
 }
 
 TEST_F(StalledDeviceTest, AStoppedServerIsNoStallAndTheStreamGoesOnWhereItStopped) {
-  const auto pServer = std::make_shared<ServerState>();
-  ServerState& server = *pServer;
-  SetWaveBackendFactory(
-      [&] { return std::make_unique<ServerSink>(m_pTape, pServer, kBufferFrames); });
-  HWAVEOUT hwo = nullptr;
-  ASSERT_EQ(Open(&hwo), MMSYSERR_NOERROR);
-  {
-    Player player(hwo, m_wnd, 8);
-    ASSERT_TRUE(player.PlayUntil(2));
-    {
-      std::lock_guard lock(server.mutex);
-      server.bStopped = true;
-    }
-    // Twice as long as a device that recovers may play nothing before it is taken for gone.
-    QTest::qWait(1000);
-    const std::size_t nDuringStop = m_wnd.done.size();
-    {
-      std::lock_guard lock(server.mutex);
-      server.bStopped = false;
-      server.bUnderrunDue = true;
-    }
-    ASSERT_TRUE(player.PlayUntil());
-    EXPECT_LE(nDuringStop, 3u) << "blocks came back while the server played nothing";
-    EXPECT_EQ(OpenAttempts(), 1u) << "the device was taken for gone";
-    EXPECT_EQ(Samples(), player.All()) << "the stream did not go on where it stopped";
-  }
-  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+  const Stopped stopped = PlayThroughAStop([](ServerState& server) { server.bUnderrunDue = true; });
+  EXPECT_LE(stopped.nBackDuringStop, 3u) << "blocks came back while the server played nothing";
+  EXPECT_EQ(OpenAttempts(), 1u) << "the device was taken for gone";
+  EXPECT_EQ(Samples(), stopped.all) << "the stream did not go on where it stopped";
 }
 
 TEST_F(StalledDeviceTest, AfterAServerStoppedAndWentAwayBlocksComeBackNoFasterThanTheyPlay) {
-  const auto pServer = std::make_shared<ServerState>();
-  ServerState& server = *pServer;
-  SetWaveBackendFactory(
-      [&] { return std::make_unique<ServerSink>(m_pTape, pServer, kBufferFrames); });
-  HWAVEOUT hwo = nullptr;
-  ASSERT_EQ(Open(&hwo), MMSYSERR_NOERROR);
-  {
-    Player player(hwo, m_wnd, 8);
-    ASSERT_TRUE(player.PlayUntil(2));
-    {
-      std::lock_guard lock(server.mutex);
-      server.bStopped = true;
-    }
-    QTest::qWait(1000);
-    const std::size_t nBefore = m_wnd.done.size();
-    const auto gone = std::chrono::steady_clock::now();
-    {
-      std::lock_guard lock(server.mutex);
-      server.bGone = true;
-    }
-    ASSERT_TRUE(player.PlayUntil());
-    // Without a device the clock plays the blocks one after the other from the loss on: the
-    // block the old device had begun, and one more, may be back at once.
-    for (std::size_t i = nBefore; i < m_wnd.times.size(); ++i) {
-      const auto nAfter = static_cast<double>(i - nBefore);
-      EXPECT_GE(std::chrono::duration<double>(m_wnd.times[i] - gone).count(),
-                (nAfter - 2) * kBlockTime.count())
-          << "block " << i << " came back before it could have played";
-    }
+  const Stopped stopped = PlayThroughAStop([](ServerState& server) { server.bGone = true; });
+  // Without a device the clock plays the blocks one after the other from the loss on: the
+  // block the old device had begun, and one more, may be back at once.
+  for (std::size_t i = stopped.nBackDuringStop; i < m_wnd.times.size(); ++i) {
+    const auto nAfter = static_cast<double>(i - stopped.nBackDuringStop);
+    EXPECT_GE(std::chrono::duration<double>(m_wnd.times[i] - stopped.after).count(),
+              (nAfter - 2) * kBlockTime.count())
+        << "block " << i << " came back before it could have played";
   }
-  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
 }
 
 // A recovery halfway through a block drops what the device held: a block and a half. The
