@@ -86,7 +86,8 @@ sys.exit(0 if any(str(i["client"]) in ours for i in json.loads(sys.argv[3])) els
 kests=("$build/kest")
 [ -n "$other" ] && kests+=("$other")
 kest_pids=()
-start_server
+# start_pipewire_server has started the PipeWire server already.
+[ -n "$route" ] || start_server
 for kest in "${kests[@]}"; do
   "$kest" >/dev/null 2>&1 &
   kest_pids+=($!)
