@@ -24,8 +24,8 @@ pulse_pid=
 cleanup() {
   for pid in ${kest_pids[@]+"${kest_pids[@]}"}; do kill "$pid" 2>/dev/null || true; done
   if [ -n "$pulse_pid" ]; then
-    kill -9 "$pulse_pid" 2>/dev/null
-    wait "$pulse_pid" 2>/dev/null
+    kill -9 "$pulse_pid" 2>/dev/null || true
+    wait "$pulse_pid" 2>/dev/null || true
   fi
   stop_pipewire_server
   stop_test_servers
