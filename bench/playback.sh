@@ -23,6 +23,7 @@ if [[ ${1:-} =~ ^[0-9]+$ ]]; then
 fi
 cd "$(dirname "$0")/.."
 source scripts/test-env.sh
+source bench/support/processes.sh
 trap 'stop_pipewire_server; stop_test_servers' EXIT
 start_test_servers 1
 route=${KEST_SOUND_ROUTE:-}
@@ -37,22 +38,6 @@ XDG_CONFIG_HOME=$(mktemp -d "$KEST_TEST_RUNTIME/config.XXXXXX")
 export XDG_CONFIG_HOME
 rounds=5
 
-# Nanoseconds on a CPU, over every thread of the processes.
-cpu_ns() {
-  local total=0 pid t
-  for pid in "$@"; do
-    for t in /proc/"$pid"/task/*/schedstat; do total=$((total + $(cut -d' ' -f1 "$t"))); done
-  done
-  echo "$total"
-}
-
-# Context switches of each thread of a process, "name count" a line.
-switches_by_thread() {
-  local t
-  for t in /proc/"$1"/task/*; do
-    echo "$(tr ' ' '_' <"$t/comm") $(awk '/ctxt_switches/ { s += $2 } END { print s }' "$t/status")"
-  done
-}
 
 start_kest() {
   "$build/kest" >/dev/null 2>&1 &
@@ -135,9 +120,7 @@ idle_window() {
   after=$(switches_by_thread "$kest_pid")
   stop_kest
   echo "idle window${1:+ on $1}, wake-ups a second over ${seconds} s:"
-  paste <(echo "$before") <(echo "$after") | awk -v s="$seconds" '
-    { n = ($4 - $2) / s; total += n; if (n > 0) printf "  %-18s %6.1f\n", $1, n }
-    END { printf "  %-18s %6.1f\n", "all threads", total }'
+  wakeups_by_thread "$before" "$after" "$seconds"
 }
 
 # kest with n windows and n aplays playing at the same time, so that both meet the same load

@@ -8,6 +8,8 @@
 #     out until "accept", so that a recorder can listen first.
 #   pipewire-server.sh accept RUNTIME                    lets players in.
 #   pipewire-server.sh kill RUNTIME                      kills it as a crash would.
+#   pipewire-server.sh pause|continue RUNTIME            stops it (SIGSTOP) as a frozen desktop
+#     or a debugger does, and lets it go on.
 set -euo pipefail
 command=$1
 runtime=$2
@@ -89,10 +91,19 @@ kill_server() {
   rm -f "$runtime/pids"
 }
 
+# Sends a signal to the server's processes (the bus is not the server).
+signal_server() {
+  [ -f "$runtime/pids" ] || return 0
+  local pid
+  tail -n +2 "$runtime/pids" | while read -r pid; do kill "-$1" "$pid" 2>/dev/null || true; done
+}
+
 case $command in
   start) start "${@:3}" ;;
   accept) accept ;;
   kill) kill_server ;;
+  pause) signal_server STOP ;;
+  continue) signal_server CONT ;;
   *)
     echo "pipewire-server.sh: unknown command $command" >&2
     exit 2

@@ -9,10 +9,6 @@
 # kest_known_retry(<label> TIMES <n> REASON <why> EVIDENCE <what shows it>)
 #   The tests with that label run apart, each failing only when it fails n times running.
 
-kest_known_skip("^pipewire-pulse/RestartingServerTest\\.StreamResumesFromABlockBoundaryAndStopWorksWhileTheServerIsGone$"
-  REASON "through pipewire-pulse the first block after the restart is heard broken now and then while the machine is busy: not yet known whose fault"
-  EVIDENCE "test_sound.cpp skips it on that route; the failing runs showed the stream resuming 2,848 or 3,904 samples into a block (issue 29; skipped since commit 11b5276)")
-
 kest_known_retry(sound-pipewire TIMES 3
   REASON "the PipeWire server's recordings break off now and then once a whole run has loaded the machine, and then pass alone: not yet known whose fault"
   EVIDENCE "commit 4e48f1f; a mutation run saw the pipewire-pulse route fail SettingsAcceptedDuringPlayback... and TwoWindowsPlayAtOnce... three times running with no mutation")

@@ -218,13 +218,17 @@ TEST_F(PlaybackTest, RunStopRunPrimesFromPhaseZeroWhileTheSectionsRingOn) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return m_sinks.Closed(0); }, kTimeoutMs));
 }
 
-TEST_F(PlaybackTest, DeviceThatDoesNotOpenLeavesTheViewStopped) {
+TEST_F(PlaybackTest, DeviceThatDoesNotOpenLeavesTheViewStoppedAndTheStatusBarSaysWhy) {
   for (MMRESULT refusal : {MMSYSERR_NODRIVER, WAVERR_BADFORMAT, MMSYSERR_ALLOCATED}) {
     m_sinks.Refuse(refusal);
     m_pView->m_dPhase = 1.0;
+    MainFrame()->SetMessageText(0u);
     Command(ID_RUN);
     EXPECT_EQ(m_pView->m_bPlaying, 0);
     EXPECT_EQ(m_pView->m_dPhase, 0.0);
+    char why[256];
+    ASSERT_EQ(waveOutGetErrorText(refusal, why, sizeof why), MMSYSERR_NOERROR);
+    EXPECT_EQ(MainFrame()->m_wndStatusBar.GetPaneText(0), why) << refusal;
     const std::vector<char> stopped = PlaybackState(*m_pView);
     Command(ID_STOP);
     EXPECT_EQ(PlaybackState(*m_pView), stopped);

@@ -5,16 +5,12 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,10 +19,10 @@
 #include "res/resource.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/PrivateSoundServer.h"
 #include "tests/support/ReferenceStream.h"
 #include "tests/support/RestartingSoundServer.h"
 #include "tests/support/ScopedVariable.h"
+#include "tests/support/ServerStreams.h"
 #include "tests/support/SoundRecorder.h"
 #include "tests/support/SoundRoute.h"
 #include "tests/support/StreamMatch.h"
@@ -163,64 +159,15 @@ TEST_F(SoundTest, TwoWindowsPlayAtOnceAndClosingOneLeavesTheOtherPlaying) {
   EXPECT_TRUE(AllSilentFrom(recording, u));
 }
 
-// The properties of this process's streams on the test PulseAudio server, as its mixers see
-// them.
-std::vector<QJsonObject> OurPulseStreams() {
-  QProcess pactl;
-  pactl.start(QStringLiteral("pactl"), {QStringLiteral("--format=json"), QStringLiteral("list"),
-                                        QStringLiteral("sink-inputs")});
-  if (!pactl.waitForFinished(5000)) return {};
-  std::vector<QJsonObject> ours;
-  const QString pid = QString::number(QCoreApplication::applicationPid());
-  for (const QJsonValue& input : QJsonDocument::fromJson(pactl.readAllStandardOutput()).array()) {
-    const QJsonObject properties = input.toObject().value(QStringLiteral("properties")).toObject();
-    if (properties.value(QStringLiteral("application.process.id")).toString() == pid) {
-      ours.push_back(properties);
-    }
-  }
-  return ours;
-}
-
-// The same on the test PipeWire server, from pw-dump: the playback nodes of this process's
-// clients (the process id that the server found on the client's socket), and those that
-// pipewire-pulse made for it (the process id that libpulse gave).
-std::vector<QJsonObject> OurPipeWireStreams() {
-  QProcess dump;
-  dump.start(QStringLiteral("pw-dump"),
-             {QStringLiteral("-r"), PipeWireRuntime() + QStringLiteral("/pipewire-0")});
-  if (!dump.waitForFinished(5000)) return {};
-  const QJsonArray objects = QJsonDocument::fromJson(dump.readAllStandardOutput()).array();
-  auto props = [](const QJsonValue& object) {
-    return object.toObject()
-        .value(QStringLiteral("info"))
-        .toObject()
-        .value(QStringLiteral("props"))
-        .toObject();
-  };
-  std::set<int> clients;
-  for (const QJsonValue& object : objects) {
-    if (object.toObject().value(QStringLiteral("type")).toString() ==
-            QLatin1String("PipeWire:Interface:Client") &&
-        props(object).value(QStringLiteral("pipewire.sec.pid")).toInt() ==
-            QCoreApplication::applicationPid()) {
-      clients.insert(object.toObject().value(QStringLiteral("id")).toInt());
-    }
-  }
-  std::vector<QJsonObject> ours;
-  for (const QJsonValue& object : objects) {
-    const QJsonObject p = props(object);
-    if (p.value(QStringLiteral("media.class")).toString() == QLatin1String("Stream/Output/Audio") &&
-        (clients.count(p.value(QStringLiteral("client.id")).toInt()) != 0 ||
-         p.value(QStringLiteral("application.process.id")).toInt() ==
-             QCoreApplication::applicationPid())) {
-      ours.push_back(p);
-    }
-  }
-  return ours;
-}
-
+// The properties of this process's streams on the route's server, as its mixers see them.
 std::vector<QJsonObject> OurStreams() {
-  return IsPipeWireRoute() ? OurPipeWireStreams() : OurPulseStreams();
+  const qint64 nPid = QCoreApplication::applicationPid();
+  const std::vector<ServerStream> streams =
+      IsPipeWireRoute() ? PipeWireStreamsOf(PipeWireRuntime() + QStringLiteral("/pipewire-0"), nPid)
+                        : PulseStreamsOf(QString(), nPid);
+  std::vector<QJsonObject> ours;
+  for (const ServerStream& stream : streams) ours.push_back(stream.properties);
+  return ours;
 }
 
 std::string Property(const QJsonObject& properties, const char* key) {
@@ -256,10 +203,6 @@ using RestartingServerTest = AppFixture;
 
 TEST_F(RestartingServerTest, StreamResumesFromABlockBoundaryAndStopWorksWhileTheServerIsGone) {
   KEST_REQUIRE_SOUND_SERVER();
-  if (CurrentSoundRoute() == SoundRoute::PipeWirePulse) {
-    GTEST_SKIP() << "through pipewire-pulse the first block after the restart is heard broken "
-                    "now and then while the machine is busy: not yet known whose fault";
-  }
   const std::unique_ptr<RestartingSoundServer> server = MakeRestartingSoundServer();
   ASSERT_TRUE(server->Start());
   SoundRecorder before;
@@ -288,7 +231,9 @@ TEST_F(RestartingServerTest, StreamResumesFromABlockBoundaryAndStopWorksWhileThe
   ASSERT_TRUE(after.Start(server->Sink(), server->TestServer(), kShortLatencyMs));
   ASSERT_TRUE(server->AcceptPlayers());
   const long nAccepting = after.Count();
-  QTest::qWait(1500);
+  // The device tries to open again after ever longer waits while the server is away, at most
+  // two seconds apart: a second of sound after that.
+  EXPECT_TRUE(after.WaitForSound(kRate, 10000)) << "the stream did not resume";
   EXPECT_EQ(view->m_bPlaying, 1) << "nobody pressed stop";
 
   // Stop and run while the server is gone again: the view stops, and there is no device to

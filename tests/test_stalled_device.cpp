@@ -1,26 +1,37 @@
-// The wave-output functions against backends that hang or get nowhere, as a stopped sound
-// server or a dead connection does: opening, reset and close return while the backend hangs,
-// the clock plays the blocks meanwhile, and a device that plays nothing is opened again
-// without keeping its thread busy, the stream going on from a block boundary in order.
+// The wave-output functions against backends that hang, get nowhere or stop, as a stopped
+// sound server or a dead connection does: opening, reset and close return while the backend
+// hangs, the clock plays the blocks meanwhile and never faster than they play, one open waits
+// on the server at a time, a device that plays nothing is opened again without keeping its
+// thread busy, the stream going on from a block boundary in order, a stopped server is waited
+// out, and a recovery leaves the device nothing to wait for.
 #include <gtest/gtest.h>
+#include <poll.h>
 
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/waveout/WaveBackend.h"
 #include "platform/waveout/WaveThreads.h"
 #include "tests/support/MemoryWaveSink.h"
+#include "tests/support/ServerSink.h"
 #include "tests/support/WaveOutBlocks.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 10000;
 constexpr long kBufferFrames = 2205;
+constexpr int kBlockFrames = 4000;
+constexpr std::chrono::duration<double> kBlockTime{kBlockFrames / 44100.0};
 
 // Held shut, it stops whoever waits on it until it is opened.
 class Gate {
@@ -145,6 +156,43 @@ class StalledDeviceTest : public ::testing::Test {
     return m_pTape->openAttempts.size();
   }
 
+  // Plays eight blocks on a server that stops after two for a second (twice as long as a
+  // device that recovers may play nothing before it is taken for gone) and then does what
+  // after() makes it do, until every block is back.
+  struct Stopped {
+    std::size_t nBackDuringStop = 0;
+    std::chrono::steady_clock::time_point after;
+    std::vector<short> all;  // every block's samples
+  };
+  Stopped PlayThroughAStop(const std::function<void(ServerState&)>& after) {
+    const auto pServer = std::make_shared<ServerState>();
+    SetWaveBackendFactory(
+        [this, pServer] { return std::make_unique<ServerSink>(m_pTape, pServer, kBufferFrames); });
+    HWAVEOUT hwo = nullptr;
+    Stopped stopped;
+    EXPECT_EQ(Open(&hwo), MMSYSERR_NOERROR);
+    {
+      Player player(hwo, m_wnd, 8);
+      EXPECT_TRUE(player.PlayUntil(2));
+      {
+        std::lock_guard lock(pServer->mutex);
+        pServer->bStopped = true;
+      }
+      QTest::qWait(1000);
+      stopped.nBackDuringStop = m_wnd.done.size();
+      stopped.after = std::chrono::steady_clock::now();
+      {
+        std::lock_guard lock(pServer->mutex);
+        pServer->bStopped = false;
+        after(*pServer);
+      }
+      EXPECT_TRUE(player.PlayUntil());
+      stopped.all = player.All();
+    }
+    EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+    return stopped;
+  }
+
   CompletionWnd m_wnd;
   std::shared_ptr<MemoryWaveSink::Tape> m_pTape = std::make_shared<MemoryWaveSink::Tape>();
 };
@@ -249,6 +297,70 @@ TEST_F(StalledDeviceTest, DeviceThatPlaysNothingIsOpenedAgainWithoutKeepingItsTh
     for (auto& blk : blocks) Unprepare(hwo, *blk);
     EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR) << name;
   }
+}
+
+TEST_F(StalledDeviceTest, AStoppedServerIsNoStallAndTheStreamGoesOnWhereItStopped) {
+  const Stopped stopped = PlayThroughAStop([](ServerState& server) { server.bUnderrunDue = true; });
+  EXPECT_LE(stopped.nBackDuringStop, 3u) << "blocks came back while the server played nothing";
+  EXPECT_EQ(OpenAttempts(), 1u) << "the device was taken for gone";
+  EXPECT_EQ(Samples(), stopped.all) << "the stream did not go on where it stopped";
+}
+
+TEST_F(StalledDeviceTest, AfterAServerStoppedAndWentAwayBlocksComeBackNoFasterThanTheyPlay) {
+  const Stopped stopped = PlayThroughAStop([](ServerState& server) { server.bGone = true; });
+  // Without a device the clock plays the blocks one after the other from the loss on: the
+  // block the old device had begun, and one more, may be back at once.
+  for (std::size_t i = stopped.nBackDuringStop; i < m_wnd.times.size(); ++i) {
+    const auto nAfter = static_cast<double>(i - stopped.nBackDuringStop);
+    EXPECT_GE(std::chrono::duration<double>(m_wnd.times[i] - stopped.after).count(),
+              (nAfter - 2) * kBlockTime.count())
+        << "block " << i << " came back before it could have played";
+  }
+}
+
+// A recovery halfway through a block drops what the device held: a block and a half. The
+// blocks it had taken come back at once, and the next is there before the device has played
+// the other half; a clock that waited for the dropped sound to play would leave the device dry
+// (and a sound server's stream underruns again, drops again, and so on).
+TEST_F(StalledDeviceTest, AfterARecoveryTheDeviceGetsTheNextBlockBeforeItRunsDry) {
+  const auto pServer = std::make_shared<ServerState>();
+  ServerState& server = *pServer;
+  server.nDropAt = 4 * kBlockFrames + kBlockFrames / 2;
+  // A buffer of a block and a half.
+  SetWaveBackendFactory(
+      [&] { return std::make_unique<ServerSink>(m_pTape, pServer, kBlockFrames * 3 / 2); });
+  HWAVEOUT hwo = nullptr;
+  ASSERT_EQ(Open(&hwo), MMSYSERR_NOERROR);
+  {
+    Player player(hwo, m_wnd, 9);
+    // Two blocks before the end, while the device still has sound to play.
+    ASSERT_TRUE(player.PlayUntil(7));
+    std::lock_guard lock(m_pTape->mutex);
+    EXPECT_TRUE(server.bDropped);
+    EXPECT_EQ(m_pTape->nUnderruns, 0u) << "the device ran dry after the recovery";
+    EXPECT_EQ(m_pTape->openAttempts.size(), 1u);
+  }
+  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+}
+
+// While a sound server does not answer, each open of the process waits in its listen backlog;
+// a full backlog refuses the next at once. The opens wait for their turn instead, and a device
+// that is closed meanwhile does not open at all.
+TEST_F(StalledDeviceTest, OneOpenAtATimeWhileTheServerDoesNotAnswer) {
+  Gate gate;
+  SetWaveBackendFactory([&] { return std::make_unique<HangingSink>(m_pTape, gate); });
+  gate.Shut();
+  std::vector<HWAVEOUT> devices(8);
+  for (HWAVEOUT& hwo : devices) ASSERT_EQ(Open(&hwo), MMSYSERR_NOERROR);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Waiting() >= 1; }, kTimeoutMs));
+  QTest::qWait(100);
+  EXPECT_EQ(gate.Waiting(), 1) << "opens waiting on the server at once";
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(waveOutClose(devices[i]), MMSYSERR_NOERROR);
+  gate.Open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return OpenAttempts() >= 5; }, kTimeoutMs));
+  for (std::size_t i : {0, 4, 5, 6, 7}) EXPECT_EQ(waveOutClose(devices[i]), MMSYSERR_NOERROR);
+  EXPECT_TRUE(WaitForWaveThreads(std::chrono::milliseconds(kTimeoutMs)));
+  EXPECT_EQ(OpenAttempts(), 5u) << "a device closed while it waited was opened";
 }
 
 }  // namespace

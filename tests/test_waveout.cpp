@@ -6,15 +6,22 @@
 
 #include <QTest>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <numeric>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/framework/window/Wnd.h"
 #include "platform/waveout/WaveBackend.h"
+#include "platform/waveout/WaveThreads.h"
 #include "tests/support/WaveOutBlocks.h"
 #include "tests/support/WaveSinks.h"
 
@@ -205,34 +212,38 @@ TEST_F(WaveOutTest, HeaderCallsCheckTheHeaderAndTheHandle) {
 }
 
 TEST_F(WaveOutTest, VanishedDeviceIsOpenedAgainAndGoesOnFromTheNextBlock) {
-  WaveSinks sinks(4.0);
-  sinks.VanishAfter(3000);
-  HWAVEOUT hwo = Open();
-  Block a(4000, 0), b(4000, 4000), c(4000, 8000);
-  for (Block* blk : {&a, &b}) {
-    Prepare(hwo, *blk);
-    ASSERT_EQ(Write(hwo, *blk), MMSYSERR_NOERROR);
+  // The device goes away in the middle of the first block, or just after it: the rest of a
+  // block it had begun is not played again, and the next block, which it had not begun, is
+  // played whole on the new one.
+  for (const long long nVanish : {3000, 4000}) {
+    m_wnd.done.clear();
+    WaveSinks sinks(4.0);
+    sinks.VanishAfter(nVanish);
+    HWAVEOUT hwo = Open();
+    Block a(4000, 0), b(4000, 4000), c(4000, 8000);
+    for (Block* blk : {&a, &b}) {
+      Prepare(hwo, *blk);
+      ASSERT_EQ(Write(hwo, *blk), MMSYSERR_NOERROR) << nVanish;
+    }
+    ASSERT_TRUE(WaitForDone(2)) << nVanish;
+    Prepare(hwo, c);
+    ASSERT_EQ(Write(hwo, c), MMSYSERR_NOERROR) << "a device that went away takes blocks still";
+    ASSERT_TRUE(WaitForDone(3)) << nVanish;
+    const std::vector<std::pair<HWAVEOUT, WAVEHDR*>> expected = {
+        {hwo, &a.header}, {hwo, &b.header}, {hwo, &c.header}};
+    EXPECT_EQ(m_wnd.done, expected) << nVanish;
+    for (Block* blk : {&a, &b, &c}) EXPECT_EQ(blk->header.dwFlags, WHDR_PREPARED | WHDR_DONE);
+    std::vector<short> played(a.samples.begin(), a.samples.begin() + nVanish);
+    const std::vector<short> rest = Joined({&b, &c});
+    played.insert(played.end(), rest.begin(), rest.end());
+    EXPECT_EQ(sinks.Samples(0), played) << nVanish;
+    EXPECT_EQ(sinks.OpenedAt(0), (std::vector<std::size_t>{0, static_cast<std::size_t>(nVanish)}));
+    for (Block* blk : {&a, &b, &c}) Unprepare(hwo, *blk);
+    EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR) << nVanish;
   }
-  ASSERT_TRUE(WaitForDone(2));
-  Prepare(hwo, c);
-  ASSERT_EQ(Write(hwo, c), MMSYSERR_NOERROR) << "a device that went away takes blocks still";
-  ASSERT_TRUE(WaitForDone(3));
-  const std::vector<std::pair<HWAVEOUT, WAVEHDR*>> expected = {
-      {hwo, &a.header}, {hwo, &b.header}, {hwo, &c.header}};
-  EXPECT_EQ(m_wnd.done, expected);
-  for (Block* blk : {&a, &b, &c}) EXPECT_EQ(blk->header.dwFlags, WHDR_PREPARED | WHDR_DONE);
-  // The rest of the block the old device had begun is not played again: the new one starts
-  // with the next.
-  std::vector<short> played(a.samples.begin(), a.samples.begin() + 3000);
-  const std::vector<short> rest = Joined({&b, &c});
-  played.insert(played.end(), rest.begin(), rest.end());
-  EXPECT_EQ(sinks.Samples(0), played);
-  EXPECT_EQ(sinks.OpenedAt(0), (std::vector<std::size_t>{0, 3000}));
-  for (Block* blk : {&a, &b, &c}) Unprepare(hwo, *blk);
-  EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
 }
 
-TEST_F(WaveOutTest, GoneDeviceIsTriedAgainEvery250MsWhileTheClockPlaysTheBlocks) {
+TEST_F(WaveOutTest, GoneDeviceIsTriedAgainAfterLongerWaitsWhileTheClockPlaysTheBlocks) {
   WaveSinks sinks(4.0);
   sinks.VanishAfter(1000, 3);
   // Nor is a device back with no sound yet taken for gone because it cannot tell its position.
@@ -248,8 +259,10 @@ TEST_F(WaveOutTest, GoneDeviceIsTriedAgainEvery250MsWhileTheClockPlaysTheBlocks)
   ASSERT_TRUE(WaitForDone(2));
   const auto attempts = sinks.OpenAttempts(0);
   ASSERT_EQ(attempts.size(), 5u) << "the first open, three refused, the one that succeeded";
-  for (std::size_t i = 2; i < attempts.size(); ++i) {
-    EXPECT_GE(attempts[i] - attempts[i - 1], std::chrono::milliseconds(249)) << i;
+  // At once after the loss, then after 250 ms, twice that, and twice that again.
+  auto wait = std::chrono::milliseconds(250);
+  for (std::size_t i = 2; i < attempts.size(); ++i, wait *= 2) {
+    EXPECT_GE(attempts[i] - attempts[i - 1], wait - std::chrono::milliseconds(1)) << i;
   }
   Write(hwo, c);
   ASSERT_TRUE(WaitForDone(3));
@@ -334,6 +347,53 @@ TEST_F(WaveOutTest, UnderrunsAreCounted) {
   Unprepare(hwo, a);
   EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
   EXPECT_EQ(WaveOutUnderruns(hwo), 0u);
+}
+
+// However long a wait for the devices' threads may last, the end of the last one ends it.
+TEST_F(WaveOutTest, TheEndOfTheLastDeviceThreadEndsTheWaitForThem) {
+  {
+    WaveSinks sinks(4.0);
+    HWAVEOUT hwo = Open();
+    Block a(4000, 0);
+    Prepare(hwo, a);
+    Write(hwo, a);
+    ASSERT_TRUE(WaitForDone(1));
+    Unprepare(hwo, a);
+    ASSERT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
+  }
+  // Shared with a thread that, if the wait never ends, outlives the test.
+  const auto pEnded = std::make_shared<std::atomic<bool>>(false);
+  std::thread([pEnded] { *pEnded = WaitForWaveThreads(std::chrono::hours(1)); }).detach();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pEnded->load(); }, kTimeoutMs))
+      << "the wait went on after the device's threads had ended";
+}
+
+TEST_F(WaveOutTest, ErrorTextsSayWhatEachResultMeans) {
+  const MMRESULT results[] = {MMSYSERR_NOERROR,     MMSYSERR_BADDEVICEID, MMSYSERR_ALLOCATED,
+                              MMSYSERR_INVALHANDLE, MMSYSERR_NODRIVER,    MMSYSERR_INVALFLAG,
+                              MMSYSERR_INVALPARAM,  WAVERR_BADFORMAT,     WAVERR_STILLPLAYING,
+                              WAVERR_UNPREPARED};
+  std::set<std::string> texts;
+  char text[128];
+  for (const MMRESULT result : results) {
+    ASSERT_EQ(waveOutGetErrorText(result, text, sizeof text), MMSYSERR_NOERROR) << result;
+    EXPECT_GT(std::strlen(text), 0u) << result;
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), std::size(results)) << "two results share a text";
+  EXPECT_EQ(waveOutGetErrorText(12345, text, sizeof text), MMSYSERR_BADERRNUM);
+  EXPECT_EQ(waveOutGetErrorText(MMSYSERR_NODRIVER, nullptr, 10), MMSYSERR_INVALPARAM);
+  EXPECT_EQ(waveOutGetErrorText(MMSYSERR_NODRIVER, text, 0), MMSYSERR_INVALPARAM);
+  // A buffer too short takes whole characters only: every cut is a start of the full text.
+  ASSERT_EQ(waveOutGetErrorText(MMSYSERR_NODRIVER, text, sizeof text), MMSYSERR_NOERROR);
+  const QString full = QString::fromUtf8(text);
+  for (UINT n = 1; n <= std::strlen(text) + 1; ++n) {
+    char cut[128];
+    ASSERT_EQ(waveOutGetErrorText(MMSYSERR_NODRIVER, cut, n), MMSYSERR_NOERROR);
+    EXPECT_LT(std::strlen(cut), n);
+    EXPECT_TRUE(full.startsWith(QString::fromUtf8(cut))) << n;
+    EXPECT_EQ(QString::fromUtf8(cut).toUtf8(), QByteArray(cut)) << n << ": not whole characters";
+  }
 }
 
 TEST_F(WaveOutTest, DevicesPlayIndependently) {

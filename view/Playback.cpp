@@ -1,8 +1,24 @@
 // CKestView playback: run opens the default wave device and queues two blocks; every finished
-// block is refilled with the next 4000 samples and queued again; stop resets and closes.
+// block is refilled with the next 4000 samples and queued again; stop resets and closes. A run
+// whose device does not open says why in the status bar, so that a window never looks as if
+// it played when it does not.
 #include <cstring>
 
+#include "platform/framework/frames/FrameWnd.h"
 #include "view/KestView.h"
+
+namespace {
+
+void ShowWhyNotPlaying(const CWnd& view, MMRESULT result) {
+  char text[256];
+  if (waveOutGetErrorText(result, text, sizeof text) != MMSYSERR_NOERROR) return;
+  CFrameWnd* pFrame = view.GetParentFrame();
+  while (pFrame != nullptr && pFrame->GetParentFrame() != nullptr)
+    pFrame = pFrame->GetParentFrame();
+  if (pFrame != nullptr) pFrame->SetMessageText(text);
+}
+
+}  // namespace
 
 void CKestView::OnRun() {
   m_dPhase = 0.0;
@@ -30,9 +46,12 @@ void CKestView::OnRun() {
     hdr.reserved = 0;
   }
 
-  if (waveOutOpen(&m_hWaveOut, WAVE_MAPPER, &m_wfx, reinterpret_cast<DWORD_PTR>(GetSafeHwnd()), 0,
-                  CALLBACK_WINDOW) != MMSYSERR_NOERROR) {
+  const MMRESULT result =
+      waveOutOpen(&m_hWaveOut, WAVE_MAPPER, &m_wfx, reinterpret_cast<DWORD_PTR>(GetSafeHwnd()), 0,
+                  CALLBACK_WINDOW);
+  if (result != MMSYSERR_NOERROR) {
     m_bPlaying = 0;
+    ShowWhyNotPlaying(*this, result);
     return;
   }
 

@@ -24,6 +24,22 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 MMRESULT OpenError(int nError) { return nError == -EBUSY ? MMSYSERR_ALLOCATED : MMSYSERR_NODRIVER; }
 
+// "default" as ALSA's configuration files say it now. What they say can change with the sound
+// server: the pulse plugin's hook makes "default" the server only if one answers when the
+// configuration is read, which the process does once for the configuration it keeps. The tree
+// read here is the open's own, since another thread may be opening with the kept one.
+int OpenWithFreshConfiguration(snd_pcm_t** ppPcm) {
+  snd_config_t* pConfiguration = nullptr;
+  snd_config_update_t* pFiles = nullptr;
+  const int nRead = snd_config_update_r(&pConfiguration, &pFiles, nullptr);
+  if (pFiles != nullptr) snd_config_update_free(pFiles);
+  if (nRead < 0) return nRead;
+  const int nOpen = snd_pcm_open_lconf(ppPcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK,
+                                       pConfiguration);
+  snd_config_delete(pConfiguration);
+  return nOpen;
+}
+
 // The stream format (resampled if the device cannot take the rate) and the buffer.
 bool SetHardwareParams(snd_pcm_t* pPcm, const WAVEFORMATEX& format) {
   snd_pcm_hw_params_t* pHw = nullptr;
@@ -62,8 +78,15 @@ MMRESULT AlsaWaveBackend::Open(const WAVEFORMATEX& format, const WaveStreamName&
   static std::once_flag quiet;
   std::call_once(quiet, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
 
-  // The stream is named by the environment that SetStreamNameEnvironment set at start-up.
-  const int nOpen = snd_pcm_open(&m_pPcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  // The stream is named by the environment that SetStreamNameEnvironment set at start-up. The
+  // first open takes the configuration the process keeps; one that fails, and every open after
+  // it or after a device went away, reads it afresh.
+  int nOpen = -ENODEV;
+  if (!m_bOpenedBefore) {
+    m_bOpenedBefore = true;
+    nOpen = snd_pcm_open(&m_pPcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  }
+  if (nOpen < 0) nOpen = OpenWithFreshConfiguration(&m_pPcm);
   if (nOpen < 0) {
     m_pPcm = nullptr;
     return OpenError(nOpen);

@@ -1,7 +1,8 @@
 // AlsaWaveBackend: ALSA's "default" PCM (PipeWire or PulseAudio on a desktop, the hardware
 // elsewhere), non-blocking, with a buffer of no more than a block so that what is queued is
 // heard soon, and the stream named for the desktop's mixer. Underruns are recovered and
-// counted; a device that cannot recover is gone until it is opened again.
+// counted; a device that cannot recover is gone until it is opened again, with ALSA's
+// configuration read afresh, so that a sound server that started later is found.
 #pragma once
 
 #include <atomic>
@@ -34,6 +35,7 @@ class AlsaWaveBackend : public WaveBackend {
   bool RecoverFromPollError();
 
   _snd_pcm* m_pPcm = nullptr;
+  bool m_bOpenedBefore = false;
   long m_nBufferFrames = 0;
   long m_nPeriodFrames = 0;  // the room that wakes a wait
   bool m_bFull = false;      // the last write filled the buffer

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/waveout/OpenTurns.h"
 #include "platform/waveout/WaveThreads.h"
 #include "platform/windowing/PostMessage.h"
 
@@ -27,12 +28,15 @@ namespace {
 constexpr auto kShortestWait = std::chrono::milliseconds(5);
 // Nor later than this, whatever its position promised.
 constexpr auto kLongestWait = std::chrono::milliseconds(100);
-// Between two attempts to open a device that has gone away.
-constexpr auto kReopenInterval = std::chrono::milliseconds(250);
-// A device that has played nothing for this long while it had sound to play, and has
-// recovered from an error meanwhile, is gone: a dead connection whose recoveries succeed and
-// play nothing. A device that merely waits, without errors, is a server that is busy or
-// stopped, and plays on when it goes on. Several times a sound server's buffer.
+// Between two attempts to open a device that has gone away: the first wait, doubled after each
+// attempt that fails up to the longest, so that a server that stays away costs little.
+constexpr auto kFirstReopenWait = std::chrono::milliseconds(250);
+constexpr auto kLongestReopenWait = std::chrono::milliseconds(2000);
+// A device that has played nothing for this long since it first recovered from an error,
+// while it had sound to play, is gone: a dead connection whose recoveries succeed and play
+// nothing. A device that merely waits, without errors, is a server that is busy or stopped,
+// and plays on when it goes on: its first error after that (the underrun of a server that
+// was stopped) starts the count. Several times a sound server's buffer.
 constexpr auto kStallLimit = std::chrono::milliseconds(500);
 // The longest wait for room: a device that says nothing for this long is asked how it is.
 constexpr int kWaitLimitMs = 250;
@@ -100,7 +104,8 @@ WaveDevice::WaveDevice(std::unique_ptr<WaveBackend> pBackend, const WAVEFORMATEX
       m_format(format),
       m_name(std::move(name)),
       m_nFrameBytes(std::max<long>(format.nBlockAlign, 1)),
-      m_hwndCallback(hwndCallback) {
+      m_hwndCallback(hwndCallback),
+      m_reopenWait(kFirstReopenWait) {
   m_nWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   m_nDeviceWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   m_pWakeNotifier = new QSocketNotifier(m_nWakeFd, QSocketNotifier::Read);
@@ -121,6 +126,7 @@ void WaveDevice::Close() {
     m_bClosing = true;
   }
   WakeDevice();
+  InterruptOpenTurns();
 }
 
 void WaveDevice::Write(WAVEHDR* pHeader) {
@@ -130,8 +136,9 @@ void WaveDevice::Write(WAVEHDR* pHeader) {
   pHeader->dwFlags = (pHeader->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
   m_queue.push_back(
       Block{pHeader, std::move(pData), static_cast<long>(pHeader->dwBufferLength / m_nFrameBytes)});
-  // A thread waiting for room on the device finds the block when the device has room.
-  if (m_bSleeping) WakeDevice();
+  // A thread waiting for room on the device finds the block when the device has room. Without
+  // a device, a block behind others is due when they have played, which wakes the thread.
+  if (m_bSleeping && (m_bOpen || m_queue.size() == 1)) WakeDevice();
 }
 
 void WaveDevice::Reset() {
@@ -143,7 +150,6 @@ void WaveDevice::Reset() {
     m_nStreamFrames = 0;
     m_nLastConsumed = 0;
     m_bClockRunning = false;
-    m_tLastProgress = Clock::now();
     m_bRecoveredSinceProgress = false;
     m_nFruitless = 0;
     m_bDropRequested = m_bOpen;
@@ -208,7 +214,16 @@ void WaveDevice::OpenBackend() {
     std::swap(bLost, m_bLost);
   }
   if (bLost) m_pBackend->Close();
+  if (!WaitForOpenTurn([this] {
+        std::lock_guard lock(m_mutex);
+        return m_bClosing;
+      })) {
+    std::lock_guard lock(m_mutex);
+    m_bOpening = false;
+    return;
+  }
   const MMRESULT result = m_pBackend->Open(m_format, m_name);
+  EndOpenTurn();
   Lock lock(m_mutex);
   m_bOpening = false;
   if (!m_firstOpen) {
@@ -225,13 +240,17 @@ void WaveDevice::OpenBackend() {
   if (bOpened) {
     m_bOpen = true;
     m_bDeviceHasSound = false;
-    m_tLastProgress = now;
     m_nLastConsumed = m_nStreamFrames;
     m_nRecoveries = m_pBackend->Recoveries();
     m_bRecoveredSinceProgress = false;
     m_nFruitless = 0;
+    m_reopenWait = kFirstReopenWait;
+    // The new device starts empty: what the clock still counts of a device that went away
+    // was never heard.
+    if (m_bClockRunning) RestartClock(now);
   } else {
-    m_tNextOpen = now + kReopenInterval;
+    m_tNextOpen = now + m_reopenWait;
+    m_reopenWait = std::min<Clock::duration>(2 * m_reopenWait, kLongestReopenWait);
   }
   lock.unlock();
   WakeDevice();
@@ -274,6 +293,10 @@ void WaveDevice::Feed(Lock& lock) {
     return;
   }
   if (bReset || m_bClosing) return;
+  // A recovery leaves the device empty: what it held was dropped, not played, and the clock
+  // counts from what it has now. Once until the device plays again, so that a device that
+  // recovers over and over gets blocks no faster than they play.
+  if (bRecovered && !m_bRecoveredSinceProgress) RestartClock(now);
   const unsigned long long nConsumed =
       m_nStreamFrames - std::min<unsigned long long>(nQueued, m_nStreamFrames);
   FinishPlayed(nConsumed, now);
@@ -313,14 +336,16 @@ void WaveDevice::Feed(Lock& lock) {
 
 bool WaveDevice::Stalled(bool bProgress, bool bRecovered, bool bWaiting, Clock::time_point now) {
   if (bProgress || !bWaiting) {
-    m_tLastProgress = now;
     m_bRecoveredSinceProgress = false;
     m_nFruitless = 0;
     return false;
   }
   ++m_nFruitless;
-  m_bRecoveredSinceProgress = m_bRecoveredSinceProgress || bRecovered;
-  return m_bRecoveredSinceProgress && now - m_tLastProgress > kStallLimit;
+  if (bRecovered && !m_bRecoveredSinceProgress) {
+    m_bRecoveredSinceProgress = true;
+    m_tFirstRecovery = now;
+  }
+  return m_bRecoveredSinceProgress && now - m_tFirstRecovery > kStallLimit;
 }
 
 void WaveDevice::PlayWithoutDevice(Lock& lock) {
@@ -348,7 +373,6 @@ void WaveDevice::DropDevice(Lock& lock) {
   m_pBackend->Drop();
   lock.lock();
   m_bDeviceHasSound = false;
-  m_tLastProgress = Clock::now();
   m_bRecoveredSinceProgress = false;
   m_nFruitless = 0;
 }
@@ -359,8 +383,9 @@ void WaveDevice::LoseDevice() {
   m_bLost = true;
   m_bDropRequested = false;
   m_tNextOpen = Clock::now();
-  // What the old device took counts as played, the rest of a block it had begun too: the
-  // stream goes on from the next block that it had not begun.
+  // The rest of a block the old device had begun is left out: the stream goes on from the
+  // next block, whole. Until a device opens, the clock counts what the old one took as played,
+  // so that the next block waits for the reopen as long as the old device would have played.
   if (m_nFed < m_queue.size() && m_queue[m_nFed].nFed > 0) {
     Block& begun = m_queue[m_nFed];
     MarkFed(begun.nFrames - begun.nFed, m_tNextOpen);
@@ -380,10 +405,9 @@ bool WaveDevice::NextToFeed(std::shared_ptr<const std::vector<char>>* ppData, lo
 
 void WaveDevice::MarkFed(long nFrames, Clock::time_point now) {
   if (nFrames > 0) {
-    if (!m_bClockRunning) {
-      m_bClockRunning = true;
-      m_tStart = now;
-    }
+    // A stream that has played all it was fed (or not started) goes on from now: the silence
+    // in between was not heard, and the clock owes no blocks for it.
+    if (!m_bClockRunning || PlayedAt(m_nStreamFrames, now) < now) RestartClock(now);
     m_queue[m_nFed].nFed += nFrames;
     m_nStreamFrames += static_cast<unsigned long long>(nFrames);
   }
@@ -418,8 +442,17 @@ WaveDevice::Clock::time_point WaveDevice::NextReturn(unsigned long long nConsume
 WaveDevice::Clock::time_point WaveDevice::PlayedAt(unsigned long long nFrames,
                                                    Clock::time_point now) const {
   if (!m_bClockRunning) return now;
-  return m_tStart + std::chrono::nanoseconds(static_cast<long long>(static_cast<double>(nFrames) *
-                                                                    1e9 / m_format.nSamplesPerSec));
+  return m_tStart + Duration(nFrames);
+}
+
+void WaveDevice::RestartClock(Clock::time_point now) {
+  m_bClockRunning = true;
+  m_tStart = now - Duration(m_nStreamFrames);
+}
+
+std::chrono::nanoseconds WaveDevice::Duration(unsigned long long nFrames) const {
+  return std::chrono::nanoseconds(
+      static_cast<long long>(static_cast<double>(nFrames) * 1e9 / m_format.nSamplesPerSec));
 }
 
 void WaveDevice::Sleep(Lock& lock, std::optional<Clock::time_point> until) {

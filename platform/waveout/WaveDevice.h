@@ -3,11 +3,13 @@
 // sound server) and not before it would have finished playing at the stream's rate, counted
 // from the stream's start on the monotonic clock. Opening and closing the backend, which can
 // wait on a sound server for as long as it likes, happen on a thread of their own, so that
-// the device thread keeps the clock going. A device that goes away, or plays nothing for
-// half a second while it recovers from errors, is opened again, at once and then every 250 ms
-// while that fails; meanwhile the clock plays the blocks. Finished blocks go back to the
-// thread that opened the device, which alone touches the headers: it sets WHDR_DONE and posts
-// MM_WOM_DONE. Nothing that thread calls waits for the backend.
+// the device thread keeps the clock going; the process opens one backend at a time. A device
+// that goes away, or plays nothing for half a second after it first recovers from an error,
+// is opened again, at once and then after 250 ms, 500 ms, 1 s and every 2 s while that fails;
+// meanwhile the clock plays the blocks. The clock never owes blocks for time in which nothing
+// played, and after a recovery or a reopen it counts only what the device has now. Finished blocks
+// go back to the thread that opened the device, which alone touches the headers: it sets WHDR_DONE
+// and posts MM_WOM_DONE. Nothing that thread calls waits for the backend.
 #pragma once
 
 #include <QPointer>
@@ -91,6 +93,9 @@ class WaveDevice : public std::enable_shared_from_this<WaveDevice> {
   Clock::time_point NextReturn(unsigned long long nConsumed, Clock::time_point now) const;
   // When the stream has played nFrames, or now for a stream that has not started.
   Clock::time_point PlayedAt(unsigned long long nFrames, Clock::time_point now) const;
+  // Counts every frame fed so far as played by now.
+  void RestartClock(Clock::time_point now);
+  std::chrono::nanoseconds Duration(unsigned long long nFrames) const;
   // Sleeps until woken or, if given, until the deadline.
   void Sleep(Lock& lock, std::optional<Clock::time_point> until);
   void WakeOwner();
@@ -119,10 +124,11 @@ class WaveDevice : public std::enable_shared_from_this<WaveDevice> {
   bool m_bDropRequested = false;           // a reset asks the open backend to drop its sound
   unsigned m_nGeneration = 0;              // counts resets: a round begun before one is void
   Clock::time_point m_tNextOpen;           // when to try opening it again, while it is not
-  Clock::time_point m_tLastProgress;       // when the open device last played sound
+  Clock::duration m_reopenWait;            // after the next try to open it, if that fails
   unsigned long long m_nLastConsumed = 0;  // how far it had consumed at the last look
   unsigned long m_nRecoveries = 0;         // its recoveries at the last look
   bool m_bRecoveredSinceProgress = false;
+  Clock::time_point m_tFirstRecovery;      // the first of those recoveries
   int m_nFruitless = 0;                    // rounds in a row that got nowhere
   bool m_bClockRunning = false;            // the stream has started since open or the last reset
   Clock::time_point m_tStart;              // when it started

@@ -2,11 +2,15 @@
 // against the list of open devices before use; header flags change only here and in
 // WaveDevice on the thread that opened the device. Differs from the platform's service in
 // what the program never asks of it: one device (WAVE_MAPPER or 0), PCM of 8 or 16 bits,
-// window or no notification, no looping, no MM_WOM_OPEN or MM_WOM_CLOSE.
+// window or no notification, no looping, no MM_WOM_OPEN or MM_WOM_CLOSE; the error texts are
+// our own.
 #include "platform/waveout/WaveOut.h"
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -56,6 +60,24 @@ MMRESULT CheckHeader(WaveDevice* pDevice, LPWAVEHDR pwh, UINT cbwh) {
   if ((pwh->dwFlags & WHDR_INQUEUE) != 0) return WAVERR_STILLPLAYING;
   return MMSYSERR_NOERROR;
 }
+
+struct ErrorText {
+  MMRESULT result;
+  const char* text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {MMSYSERR_NOERROR, "ｴﾗｰはありません"},
+    {MMSYSERR_BADDEVICEID, "そのｻｳﾝﾄﾞ ﾃﾞﾊﾞｲｽはありません"},
+    {MMSYSERR_ALLOCATED, "ｻｳﾝﾄﾞ ﾃﾞﾊﾞｲｽはほかのﾌﾟﾛｸﾞﾗﾑが使っています"},
+    {MMSYSERR_INVALHANDLE, "ｻｳﾝﾄﾞ ﾃﾞﾊﾞｲｽのﾊﾝﾄﾞﾙが正しくありません"},
+    {MMSYSERR_NODRIVER, "ｻｳﾝﾄﾞ ﾃﾞﾊﾞｲｽが見つかりません"},
+    {MMSYSERR_INVALFLAG, "ﾌﾗｸﾞが正しくありません"},
+    {MMSYSERR_INVALPARAM, "ﾊﾟﾗﾒｰﾀが正しくありません"},
+    {WAVERR_BADFORMAT, "ｻｳﾝﾄﾞ ﾃﾞﾊﾞｲｽはこの形式を再生できません"},
+    {WAVERR_STILLPLAYING, "ｻｳﾝﾄﾞ ﾃﾞﾊﾞｲｽはまだ再生しています"},
+    {WAVERR_UNPREPARED, "ﾍｯﾀﾞｰが準備されていません"},
+};
 
 }  // namespace
 
@@ -125,4 +147,17 @@ MMRESULT waveOutClose(HWAVEOUT hwo) {
 unsigned long WaveOutUnderruns(HWAVEOUT hwo) {
   const WaveDevice* pDevice = DeviceOf(hwo);
   return pDevice != nullptr ? pDevice->Underruns() : 0;
+}
+
+MMRESULT waveOutGetErrorText(MMRESULT mmrError, LPSTR pszText, UINT cchText) {
+  if (pszText == nullptr || cchText == 0) return MMSYSERR_INVALPARAM;
+  const auto* it = std::find_if(std::begin(kErrorTexts), std::end(kErrorTexts),
+                                [mmrError](const ErrorText& e) { return e.result == mmrError; });
+  if (it == std::end(kErrorTexts)) return MMSYSERR_BADERRNUM;
+  std::size_t nLength = std::min<std::size_t>(std::strlen(it->text), cchText - 1);
+  // Not into the middle of a character: UTF-8's continuation bytes are 10xxxxxx.
+  while (nLength > 0 && (static_cast<unsigned char>(it->text[nLength]) & 0xC0) == 0x80) --nLength;
+  std::memcpy(pszText, it->text, nLength);
+  pszText[nLength] = '\0';
+  return MMSYSERR_NOERROR;
 }

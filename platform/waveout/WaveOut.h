@@ -1,8 +1,8 @@
 // Waveform-audio output: open a device for a PCM format, hand it blocks with a header each,
 // and get every finished block back with WHDR_DONE set and MM_WOM_DONE posted to a window.
 // Provides waveOutOpen, waveOutPrepareHeader, waveOutWrite, waveOutUnprepareHeader,
-// waveOutReset and waveOutClose on ALSA's default device, one device thread per open device,
-// and WaveOutUnderruns for the benchmarks and tests.
+// waveOutReset, waveOutClose and waveOutGetErrorText on ALSA's default device, one device
+// thread per open device, and WaveOutUnderruns for the benchmarks and tests.
 #pragma once
 
 #include "platform/windowing/WindowTypes.h"
@@ -53,6 +53,7 @@ inline constexpr MMRESULT MMSYSERR_ALLOCATED = 4;
 inline constexpr MMRESULT MMSYSERR_INVALHANDLE = 5;
 inline constexpr MMRESULT MMSYSERR_NODRIVER = 6;
 inline constexpr MMRESULT MMSYSERR_NOMEM = 7;
+inline constexpr MMRESULT MMSYSERR_BADERRNUM = 9;
 inline constexpr MMRESULT MMSYSERR_INVALFLAG = 10;
 inline constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 inline constexpr MMRESULT WAVERR_BADFORMAT = 32;
@@ -70,5 +71,8 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
 MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
 MMRESULT waveOutReset(HWAVEOUT hwo);
 MMRESULT waveOutClose(HWAVEOUT hwo);
+// What a result of these functions means, for the user: copied into pszText (UTF-8, cut at a
+// whole character to fit cchText bytes with its terminating null).
+MMRESULT waveOutGetErrorText(MMRESULT mmrError, LPSTR pszText, UINT cchText);
 // Underruns of an open device so far; 0 for a handle that is not open.
 unsigned long WaveOutUnderruns(HWAVEOUT hwo);

@@ -4,10 +4,9 @@
 #include <signal.h>
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
+
+#include "tests/support/ServerStreams.h"
 
 bool PrivateSoundServer::Start() {
   // A killed server leaves its sockets behind.
@@ -43,35 +42,17 @@ void PrivateSoundServer::Pause() { m_server.Signal(SIGSTOP); }
 void PrivateSoundServer::Continue() { m_server.Signal(SIGCONT); }
 
 std::vector<int> PrivateSoundServer::StreamsOf(qint64 nPid) {
-  QByteArray output;
-  if (!Control(
-          {QStringLiteral("--format=json"), QStringLiteral("list"), QStringLiteral("sink-inputs")},
-          &output)) {
-    return {};
-  }
   std::vector<int> streams;
-  for (const QJsonValue& value : QJsonDocument::fromJson(output).array()) {
-    const QJsonObject input = value.toObject();
-    const QJsonObject properties = input.value(QStringLiteral("properties")).toObject();
-    if (properties.value(QStringLiteral("application.process.id")).toString() ==
-        QString::number(nPid)) {
-      streams.push_back(input.value(QStringLiteral("index")).toInt());
-    }
+  for (const ServerStream& stream : PulseStreamsOf(TestServer(), nPid)) {
+    streams.push_back(stream.nId);
   }
   return streams;
 }
 
-bool PrivateSoundServer::Control(const QStringList& args, QByteArray* pOutput) {
+bool PrivateSoundServer::Control(const QStringList& args) {
   // The test's events go on meanwhile: a window that plays refills its blocks.
-  const QString outputPath = m_dir.filePath(QStringLiteral("pactl.out"));
   ChildProcess pactl;
-  if (!pactl.Start(QStringLiteral("pactl"),
-                   QStringList{QStringLiteral("--server=") + TestServer()} + args, {},
-                   outputPath) ||
-      !pactl.WaitForEnd(5000) || !pactl.Succeeded()) {
-    return false;
-  }
-  QFile output(outputPath);
-  if (pOutput != nullptr && output.open(QIODevice::ReadOnly)) *pOutput = output.readAll();
-  return true;
+  return pactl.Start(QStringLiteral("pactl"),
+                     QStringList{QStringLiteral("--server=") + TestServer()} + args) &&
+         pactl.WaitForEnd(5000) && pactl.Succeeded();
 }

@@ -35,8 +35,8 @@ class PrivateSoundServer {
 
  private:
   QString Socket(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
-  // Runs pactl on the test socket: its output, or nothing when it failed.
-  bool Control(const QStringList& args, QByteArray* pOutput = nullptr);
+  // Runs pactl on the test socket: whether it succeeded.
+  bool Control(const QStringList& args);
 
   QTemporaryDir m_dir;
   ChildProcess m_server;

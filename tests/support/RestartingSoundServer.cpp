@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include "tests/support/PrivateSoundServer.h"
+#include "tests/support/ServerStreams.h"
+#include "tests/support/SoundRecorder.h"
 #include "tests/support/SoundRoute.h"
 
 namespace {
@@ -28,12 +30,25 @@ class RestartingPipeWireServer : public RestartingSoundServer {
   }
   bool AcceptPlayers() override { return Script({QStringLiteral("accept"), PipeWireRuntime()}); }
   void Kill() override { Script({QStringLiteral("kill"), PipeWireRuntime()}); }
+  void Pause() override { Script({QStringLiteral("pause"), PipeWireRuntime()}); }
+  void Continue() override { Script({QStringLiteral("continue"), PipeWireRuntime()}); }
+  std::vector<int> StreamsOf(qint64 nPid) override {
+    std::vector<int> streams;
+    for (const ServerStream& stream : PipeWireStreamsOf(Remote(), nPid)) {
+      streams.push_back(stream.nId);
+    }
+    return streams;
+  }
+  bool RecordStream(int nStream, SoundRecorder& recorder) override {
+    return recorder.StartPipeWireStream(nStream, Remote());
+  }
   QString TestServer() const override {
     return QStringLiteral("unix:%1/pulse/native").arg(PipeWireRuntime());
   }
   QString Sink() const override { return QStringLiteral("kest_test_sink"); }
 
  private:
+  static QString Remote() { return PipeWireRuntime() + QStringLiteral("/pipewire-0"); }
   static bool Script(const QStringList& args) {
     QProcess script;
     script.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -52,6 +67,12 @@ class RestartingPulseServer : public RestartingSoundServer {
   }
   bool AcceptPlayers() override { return m_server.AcceptPlayers(); }
   void Kill() override { m_server.Kill(); }
+  void Pause() override { m_server.Pause(); }
+  void Continue() override { m_server.Continue(); }
+  std::vector<int> StreamsOf(qint64 nPid) override { return m_server.StreamsOf(nPid); }
+  bool RecordStream(int nStream, SoundRecorder& recorder) override {
+    return recorder.StartStream(nStream, m_server.TestServer());
+  }
   QString TestServer() const override { return m_server.TestServer(); }
   QString Sink() const override { return QLatin1String(PrivateSoundServer::kSink); }
   QString PlayerServer() const override { return m_server.PlayerServer(); }

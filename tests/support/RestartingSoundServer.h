@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
+
+class SoundRecorder;
 
 class RestartingSoundServer {
  public:
@@ -16,6 +19,14 @@ class RestartingSoundServer {
   // Lets the program's streams in.
   virtual bool AcceptPlayers() = 0;
   virtual void Kill() = 0;
+  // Stops the server (SIGSTOP) as a debugger or a frozen desktop does, and lets it go on.
+  virtual void Pause() = 0;
+  virtual void Continue() = 0;
+  // The streams that a process plays on the server, by the ids that RecordStream takes.
+  virtual std::vector<int> StreamsOf(qint64 nPid) = 0;
+  // Starts recording one of them alone, without waiting: a stream delivers only while its
+  // player feeds it.
+  virtual bool RecordStream(int nStream, SoundRecorder& recorder) = 0;
   // The pulse server and sink that the recorder records.
   virtual QString TestServer() const = 0;
   virtual QString Sink() const = 0;

@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <QTest>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -29,16 +29,32 @@ bool SoundRecorder::Start(const QString& sink, const QString& server, int nLaten
     t.start();
     while (m_parec.Running() && t.elapsed() < 5000) {
       if (Count() >= 4410) return true;
-      QThread::msleep(10);
+      QTest::qWait(10);
     }
     Stop();
-    QThread::msleep(100);
+    QTest::qWait(100);
   }
   return false;
 }
 
+bool SoundRecorder::Listen(const QString& sink, const QString& server, int nLatencyMs) {
+  return Record(QStringLiteral("--device=") + sink + QStringLiteral(".monitor"), server,
+                nLatencyMs);
+}
+
 bool SoundRecorder::StartStream(int nSinkInput, const QString& server) {
   return Record(QStringLiteral("--monitor-stream=%1").arg(nSinkInput), server, 10);
+}
+
+bool SoundRecorder::StartPipeWireStream(int nSerial, const QString& remote) {
+  // Not moved to another source when the stream ends, as the session manager would.
+  return m_parec.Start(
+      QStringLiteral("pw-record"),
+      {QStringLiteral("--remote=") + remote, QStringLiteral("--target=%1").arg(nSerial),
+       QStringLiteral("--properties={ node.dont-reconnect = true }"),
+       QStringLiteral("--format=s16"), QStringLiteral("--channels=1"),
+       QStringLiteral("--rate=44100"), QStringLiteral("--latency=10ms"), QStringLiteral("-")},
+      {}, m_path);
 }
 
 bool SoundRecorder::Record(const QString& source, const QString& server, int nLatencyMs) {
@@ -77,7 +93,8 @@ std::vector<short> SoundRecorder::Samples() const {
 
 namespace {
 
-// Polls the recording until the condition holds on it.
+// Polls the recording until the condition holds on it, the test's events going on meanwhile: a
+// window that plays refills its blocks.
 bool WaitForRecording(const SoundRecorder& recorder,
                       const std::function<bool(const std::vector<short>&)>& condition,
                       int timeoutMs) {
@@ -85,7 +102,7 @@ bool WaitForRecording(const SoundRecorder& recorder,
   t.start();
   while (!condition(recorder.Samples())) {
     if (t.elapsed() > timeoutMs) return false;
-    QThread::msleep(50);
+    QTest::qWait(50);
   }
   return true;
 }

@@ -32,9 +32,14 @@ class SoundRecorder {
   // and waits until it delivers (silence included). The shorter the latency, the less of a new
   // stream's first milliseconds the monitor misses.
   bool Start(const QString& sink = Sink(), const QString& server = {}, int nLatencyMs = 10);
+  // Starts recording a sink's monitor as a level meter does, without waiting.
+  bool Listen(const QString& sink, const QString& server, int nLatencyMs);
   // Starts recording one stream that a server plays (a sink input), alone, without waiting:
   // the stream delivers only while its player feeds it.
   bool StartStream(int nSinkInput, const QString& server);
+  // The same for a stream node of a PipeWire server (by serial, on the server's socket); the
+  // recording goes on, silent, after the stream has ended.
+  bool StartPipeWireStream(int nSerial, const QString& remote);
   // Whether it still records (a stream's recording ends with the stream).
   bool Recording() { return m_parec.Running(); }
   // Stops recording; what was recorded stays readable.

@@ -3,8 +3,6 @@
 #include "tests/support/StreamMatch.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <unordered_map>
 
 namespace {
 
@@ -22,29 +20,37 @@ std::uint32_t Key(const std::vector<short>& s, long i) {
 
 }  // namespace
 
-StreamMatch FindStream(const std::vector<short>& recording, const std::vector<short>& stream,
-                       long nFrom, long nMaxStreamStart, long nMinLength) {
-  std::unordered_multimap<std::uint32_t, long> entries;
+StreamIndex::StreamIndex(const std::vector<short>& stream, long nMaxStreamStart)
+    : m_stream(stream) {
   const long nEntries = std::min(nMaxStreamStart + 1, static_cast<long>(stream.size()) - 1);
-  for (long j = 0; j < nEntries; ++j) entries.emplace(Key(stream, j), j);
+  for (long j = 0; j < nEntries; ++j) m_entries.emplace(Key(stream, j), j);
+}
 
+StreamMatch StreamIndex::Find(const std::vector<short>& recording, long nFrom,
+                              long nMinLength) const {
   const long nRecording = static_cast<long>(recording.size());
   for (long i = nFrom; i + 1 < nRecording; ++i) {
     if (recording[i] == 0) continue;
-    const auto [first, last] = entries.equal_range(Key(recording, i));
+    const auto [first, last] = m_entries.equal_range(Key(recording, i));
     for (auto it = first; it != last; ++it) {
       const long j = it->second;
-      const long n = MatchingRun(recording, i, stream, j);
+      const long n = MatchingRun(recording, i, m_stream, j);
       if (n < nMinLength) continue;
       // Silence before the stream hides its own leading zeros: take them in.
       long nBack = 0;
-      while (nBack < std::min(i - nFrom, j) && recording[i - nBack - 1] == stream[j - nBack - 1]) {
+      while (nBack < std::min(i - nFrom, j) &&
+             recording[i - nBack - 1] == m_stream[j - nBack - 1]) {
         ++nBack;
       }
       return StreamMatch{i - nBack, j - nBack, n + nBack};
     }
   }
   return {};
+}
+
+StreamMatch FindStream(const std::vector<short>& recording, const std::vector<short>& stream,
+                       long nFrom, long nMaxStreamStart, long nMinLength) {
+  return StreamIndex(stream, nMaxStreamStart).Find(recording, nFrom, nMinLength);
 }
 
 bool AllSilentFrom(const std::vector<short>& recording, long nFrom) {

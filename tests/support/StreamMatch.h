@@ -4,6 +4,8 @@
 // little way into the stream.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct StreamMatch {
@@ -12,8 +14,21 @@ struct StreamMatch {
   long nLength = 0;   // samples that match from there on, in order, without a gap
 };
 
-// The first place at or after nFrom where the recording follows the stream for at least
-// nMinLength samples, the stream entering no later than nMaxStreamStart.
+// A stream's entry points, by the two samples they begin with, for finding it again and again.
+class StreamIndex {
+ public:
+  // The stream may enter a recording no later than nMaxStreamStart.
+  StreamIndex(const std::vector<short>& stream, long nMaxStreamStart);
+  // The first place at or after nFrom where the recording follows the stream for at least
+  // nMinLength samples.
+  StreamMatch Find(const std::vector<short>& recording, long nFrom, long nMinLength = 441) const;
+
+ private:
+  const std::vector<short>& m_stream;
+  std::unordered_multimap<std::uint32_t, long> m_entries;
+};
+
+// The same, once.
 StreamMatch FindStream(const std::vector<short>& recording, const std::vector<short>& stream,
                        long nFrom, long nMaxStreamStart, long nMinLength = 441);
 

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -18,10 +20,13 @@ class CompletionWnd : public CWnd {
   LRESULT OnWomDone(WPARAM wParam, LPARAM lParam) {
     done.emplace_back(reinterpret_cast<HWAVEOUT>(wParam), reinterpret_cast<WAVEHDR*>(lParam));
     times.push_back(std::chrono::steady_clock::now());
+    if (onDone) onDone();
     return 0;
   }
   std::vector<std::pair<HWAVEOUT, WAVEHDR*>> done;
   std::vector<std::chrono::steady_clock::time_point> times;
+  // Called after each completion is kept, as a view refills in its handler.
+  std::function<void()> onDone;
   DECLARE_MESSAGE_MAP()
 };
 
@@ -54,3 +59,27 @@ inline std::vector<short> Joined(const std::vector<const Block*>& blocks) {
   for (const Block* b : blocks) all.insert(all.end(), b->samples.begin(), b->samples.end());
   return all;
 }
+
+// A player's blocks of samples counting on from block to block: two written at first, and the
+// next each time one comes back, the moment it comes back, as a view refills.
+class Player {
+ public:
+  Player(HWAVEOUT hwo, CompletionWnd& wnd, int nBlocks, int nBlockFrames = 4000);
+  // Resets the device, so that every block is back.
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+  // Plays until nDone blocks have come back (all of them if not told) or a generous time has
+  // passed, and goes on refilling afterwards: whether they came back.
+  bool PlayUntil(std::size_t nDone = 0);
+  // Every block's samples, in order.
+  std::vector<short> All() const;
+
+ private:
+  void WriteDue();
+
+  HWAVEOUT m_hwo;
+  CompletionWnd& m_wnd;
+  std::vector<std::unique_ptr<Block>> m_blocks;
+  std::size_t m_nWritten = 0;
+};
