@@ -35,7 +35,7 @@ start_xvfb() {
 # start_test_servers [COUNT]: COUNT sets of test servers (Xvfb, PulseAudio, the Wayland session),
 # each in a folder of its own under KEST_TEST_RUNTIME, side by side; the first one's variables
 # exported here. ctest gives each test that needs servers one set to itself (tests/CMakeLists.txt
-# says how a test asks): KEST_TEST_RESOURCES is the resource specification that names the sets,
+# says how a test asks): KEST_TEST_RESOURCES is the file of resources for ctest that names the sets,
 # and KEST_TEST_RUNTIME/set-ID.env holds the variables of set ID, a NAME=VALUE a line, which the
 # tests' mains (tests/support/TestServers.cpp) and tests/packaging/test_package.sh take on. Each
 # server's process id goes into KEST_TEST_RUNTIME/pids as soon as it runs: stop_test_servers ends
