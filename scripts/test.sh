@@ -18,15 +18,17 @@ rm -rf "$KEST_RUN"
 mkdir -p "$KEST_RUN"
 run_start=$EPOCHREALTIME
 sanitizer_builds=
+retried_lane=
 groups=()
 
 finish() {
   local status=$?
   # Every step of the clean-up, whichever fails.
   set +e
-  # The background builds and test groups, each a process group of its own, if they still run.
+  # The background builds, lane and test groups, each a process group of its own, if they still
+  # run.
   local job
-  for job in $sanitizer_builds "${groups[@]}"; do
+  for job in $sanitizer_builds $retried_lane "${groups[@]}"; do
     if kill -0 "$job" 2>/dev/null; then kill -- "-$job" 2>/dev/null; fi
   done
   stop_pipewire_server
@@ -115,12 +117,22 @@ run_groups() {
   groups=()
   return $status
 }
+# The retried labels (the PipeWire routes, which share the one PipeWire server and so run one at
+# a time) in a lane of their own beside the groups: they wait on the server's clock, not on cores.
+run_retried() {
+  while IFS=$'\t' read -r kind label times _; do
+    [ "$kind" = retry ] || continue
+    run_ctest "ctest-retried-$label" build-ci -L "$label" --repeat until-pass:"$times" --timeout 600
+  done <build-ci/known-issues.tsv
+}
 start_pipewire_server build-ci/pipewire-packages
+set -m
+run_retried &
+retried_lane=$!
+set +m
 run_groups ctest-ci build-ci --timeout 600
-while IFS=$'\t' read -r kind label times _; do
-  [ "$kind" = retry ] || continue
-  run_ctest "ctest-retried-$label" build-ci -L "$label" --repeat until-pass:"$times" --timeout 600
-done <build-ci/known-issues.tsv
+wait "$retried_lane"
+retried_lane=
 # The page: glibc's functions against libm, the module against kest-render, the page in headless
 # Chromium.
 run_ctest ctest-web build-ci -L '^web$' --timeout 900
