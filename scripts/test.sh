@@ -88,9 +88,10 @@ wait_for_build() {
   done
 }
 
-# The tests of the labels that known-issues.cmake retries, apart and after the others.
+# The tests of the labels that known-issues.cmake retries: apart from the groups, in a lane beside
+# them.
 retried=$(awk -F'\t' '$1 == "retry" { printf "|%s", $2 }' build-ci/known-issues.tsv)
-# The page's tests (label web) apart and after the others too: its sound keeps time with the
+# The page's tests (label web) apart and after the groups: its sound keeps time with the
 # clock, as the server sets' tests do, but on no server.
 apart='|^web$'
 
