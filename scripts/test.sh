@@ -18,17 +18,17 @@ rm -rf "$KEST_RUN"
 mkdir -p "$KEST_RUN"
 run_start=$EPOCHREALTIME
 sanitizer_builds=
-retried_lane=
+lanes=()
 groups=()
 
 finish() {
   local status=$?
   # Every step of the clean-up, whichever fails.
   set +e
-  # The background builds, lane and test groups, each a process group of its own, if they still
+  # The background builds, lanes and test groups, each a process group of its own, if they still
   # run.
   local job
-  for job in $sanitizer_builds $retried_lane "${groups[@]}"; do
+  for job in $sanitizer_builds "${lanes[@]}" "${groups[@]}"; do
     if kill -0 "$job" 2>/dev/null; then kill -- "-$job" 2>/dev/null; fi
   done
   stop_pipewire_server
@@ -65,12 +65,13 @@ printf 'servers\t%s\t\t0\n' "$(seconds_since "$servers_start")" >>"$KEST_RUN/sta
 export KEST_E2E_REQUIRED=1
 run_stage build-ci build_preset ci
 
-# The sanitizer trees, at idle priority: they take the cores that the tests leave.
+# The sanitizer trees, at idle priority: they take the cores that the tests leave. The smaller
+# first, whose tests can then run while the other still builds.
 build_sanitizers() {
-  run_stage build-asan build_preset asan chrt --idle 0 nice -n 19
-  touch "$KEST_RUN/asan-built"
   run_stage build-tsan build_preset tsan chrt --idle 0 nice -n 19
   touch "$KEST_RUN/tsan-built"
+  run_stage build-asan build_preset asan chrt --idle 0 nice -n 19
+  touch "$KEST_RUN/asan-built"
 }
 set -m
 build_sanitizers >"$KEST_RUN/sanitizer-builds.log" 2>&1 &
@@ -118,6 +119,21 @@ run_groups() {
   groups=()
   return $status
 }
+# in_lane COMMAND...: COMMAND beside what follows, a process group of its own that finish ends
+# should the run stop; wait_lanes waits for every lane and fails if one failed.
+in_lane() {
+  set -m
+  "$@" &
+  lanes+=("$!")
+  set +m
+}
+wait_lanes() {
+  local lane status=0
+  for lane in "${lanes[@]}"; do wait "$lane" || status=1; done
+  lanes=()
+  return $status
+}
+
 # The retried labels (the PipeWire routes, which share the one PipeWire server and so run one at
 # a time) in a lane of their own beside the groups: they wait on the server's clock, not on cores.
 run_retried() {
@@ -127,13 +143,9 @@ run_retried() {
   done <build-ci/known-issues.tsv
 }
 start_pipewire_server build-ci/pipewire-packages
-set -m
-run_retried &
-retried_lane=$!
-set +m
+in_lane run_retried
 run_groups ctest-ci build-ci --timeout 600
-wait "$retried_lane"
-retried_lane=
+wait_lanes
 # The page: glibc's functions against libm, the module against kest-render, the page in headless
 # Chromium.
 run_ctest ctest-web build-ci -L '^web$' --timeout 900
@@ -141,12 +153,16 @@ run_ctest ctest-web build-ci -L '^web$' --timeout 900
 run_stage wheel bash scripts/test-wheel.sh build-ci
 
 export_sanitizer_options
+# The wave device's threads against the window's: the playback tests, which play into in-memory
+# sinks (hanging ones too) and into ALSA's null device, and the windows that play through sound
+# servers of their own that are killed, restarted and stopped, built with ThreadSanitizer; in a
+# lane beside the AddressSanitizer tree's build and tests.
+run_tsan() {
+  wait_for_build tsan
+  run_ctest ctest-tsan build-tsan -j"$sets" -L 'playback|waveout|alsa|stalled_device|sound_faults' \
+    --timeout 600
+}
+in_lane run_tsan
 wait_for_build asan
 run_groups ctest-asan build-asan -E '^whole/' --timeout 900
-
-# The wave device's threads against the window's: the playback tests, which play into in-memory
-# sinks (hanging ones too) and into ALSA's null device, and the windows that play through a sound
-# server that is killed, restarted and stopped, built with ThreadSanitizer.
-wait_for_build tsan
-run_ctest ctest-tsan build-tsan -j"$sets" -L 'playback|waveout|alsa|stalled_device|sound_faults' \
-  --timeout 600
+wait_lanes
