@@ -96,12 +96,13 @@ retried=$(awk -F'\t' '$1 == "retry" { printf "|%s", $2 }' build-ci/known-issues.
 # clock, as the server sets' tests do, but on no server.
 apart='|^web$'
 
-# run_groups NAME BUILD [ctest options...]: a tree's tests in two groups side by side. Those that
-# play or show through real servers keep time with them: at the normal priority, as many at once
-# as there are sets of servers, and no more, since a sound test starved of the processor hears
-# gaps. The others only compute: as many as cores, a little lower, so that they take what the
-# first leave. Each group a process group of its own, which finish ends should the run stop.
-run_groups() {
+# start_groups NAME BUILD [ctest options...]: a tree's tests in two groups side by side. Those
+# that play or show through real servers keep time with them: at the normal priority, as many at
+# once as there are sets of servers, and no more, since a sound test starved of the processor
+# hears gaps. The others only compute: as many as cores, a little lower, so that they take what
+# the first leave (groups[1]). Each group a process group of its own, which finish ends should the
+# run stop; wait_groups waits for both and fails if one failed.
+start_groups() {
   local name=$1 build=$2
   shift 2
   set -m
@@ -114,6 +115,8 @@ run_groups() {
   ) &
   groups+=("$!")
   set +m
+}
+wait_groups() {
   local group status=0
   for group in "${groups[@]}"; do wait "$group" || status=1; done
   groups=()
@@ -134,17 +137,21 @@ wait_lanes() {
   return $status
 }
 
-# The retried labels (the PipeWire routes, which share the one PipeWire server and so run one at
-# a time) in a lane of their own beside the groups: they wait on the server's clock, not on cores.
+# run_retried PID: the retried labels (the PipeWire routes, which share the one PipeWire server
+# and so run one at a time) in a lane of their own beside the tests on servers, once process PID
+# has ended: the computing tests, which load every core (beside them, the first recording of that
+# server broke off in 2 of 2 runs). They wait on the server's clock, not on cores.
 run_retried() {
+  while kill -0 "$1" 2>/dev/null; do sleep 1; done
   while IFS=$'\t' read -r kind label times _; do
     [ "$kind" = retry ] || continue
     run_ctest "ctest-retried-$label" build-ci -L "$label" --repeat until-pass:"$times" --timeout 600
   done <build-ci/known-issues.tsv
 }
 start_pipewire_server build-ci/pipewire-packages
-in_lane run_retried
-run_groups ctest-ci build-ci --timeout 600
+start_groups ctest-ci build-ci --timeout 600
+in_lane run_retried "${groups[1]}"
+wait_groups
 wait_lanes
 # The page: glibc's functions against libm, the module against kest-render, the page in headless
 # Chromium.
@@ -164,5 +171,6 @@ run_tsan() {
 }
 in_lane run_tsan
 wait_for_build asan
-run_groups ctest-asan build-asan -E '^whole/' --timeout 900
+start_groups ctest-asan build-asan -E '^whole/' --timeout 900
+wait_groups
 wait_lanes
