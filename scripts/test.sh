@@ -18,15 +18,17 @@ rm -rf "$KEST_RUN"
 mkdir -p "$KEST_RUN"
 run_start=$EPOCHREALTIME
 sanitizer_builds=
+lanes=()
 groups=()
 
 finish() {
   local status=$?
   # Every step of the clean-up, whichever fails.
   set +e
-  # The background builds and test groups, each a process group of its own, if they still run.
+  # The background builds, lanes and test groups, each a process group of its own, if they still
+  # run.
   local job
-  for job in $sanitizer_builds "${groups[@]}"; do
+  for job in $sanitizer_builds "${lanes[@]}" "${groups[@]}"; do
     if kill -0 "$job" 2>/dev/null; then kill -- "-$job" 2>/dev/null; fi
   done
   stop_pipewire_server
@@ -63,12 +65,13 @@ printf 'servers\t%s\t\t0\n' "$(seconds_since "$servers_start")" >>"$KEST_RUN/sta
 export KEST_E2E_REQUIRED=1
 run_stage build-ci build_preset ci
 
-# The sanitizer trees, at idle priority: they take the cores that the tests leave.
+# The sanitizer trees, at idle priority: they take the cores that the tests leave. The smaller
+# first, whose tests can then run while the other still builds.
 build_sanitizers() {
-  run_stage build-asan build_preset asan chrt --idle 0 nice -n 19
-  touch "$KEST_RUN/asan-built"
   run_stage build-tsan build_preset tsan chrt --idle 0 nice -n 19
   touch "$KEST_RUN/tsan-built"
+  run_stage build-asan build_preset asan chrt --idle 0 nice -n 19
+  touch "$KEST_RUN/asan-built"
 }
 set -m
 build_sanitizers >"$KEST_RUN/sanitizer-builds.log" 2>&1 &
@@ -86,18 +89,20 @@ wait_for_build() {
   done
 }
 
-# The tests of the labels that known-issues.cmake retries, apart and after the others.
+# The tests of the labels that known-issues.cmake retries: apart from the groups, in a lane beside
+# them.
 retried=$(awk -F'\t' '$1 == "retry" { printf "|%s", $2 }' build-ci/known-issues.tsv)
-# The page's tests (label web) apart and after the others too: its sound keeps time with the
+# The page's tests (label web) apart and after the groups: its sound keeps time with the
 # clock, as the server sets' tests do, but on no server.
 apart='|^web$'
 
-# run_groups NAME BUILD [ctest options...]: a tree's tests in two groups side by side. Those that
-# play or show through real servers keep time with them: at the normal priority, as many at once
-# as there are sets of servers, and no more, since a sound test starved of the processor hears
-# gaps. The others only compute: as many as cores, a little lower, so that they take what the
-# first leave. Each group a process group of its own, which finish ends should the run stop.
-run_groups() {
+# start_groups NAME BUILD [ctest options...]: a tree's tests in two groups side by side. Those
+# that play or show through real servers keep time with them: at the normal priority, as many at
+# once as there are sets of servers, and no more, since a sound test starved of the processor
+# hears gaps. The others only compute: as many as cores, a little lower, so that they take what
+# the first leave (groups[1]). Each group a process group of its own, which finish ends should the
+# run stop; wait_groups waits for both and fails if one failed.
+start_groups() {
   local name=$1 build=$2
   shift 2
   set -m
@@ -110,17 +115,44 @@ run_groups() {
   ) &
   groups+=("$!")
   set +m
+}
+wait_groups() {
   local group status=0
   for group in "${groups[@]}"; do wait "$group" || status=1; done
   groups=()
   return $status
 }
+# in_lane COMMAND...: COMMAND beside what follows, a process group of its own that finish ends
+# should the run stop; wait_lanes waits for every lane and fails if one failed.
+in_lane() {
+  set -m
+  "$@" &
+  lanes+=("$!")
+  set +m
+}
+wait_lanes() {
+  local lane status=0
+  for lane in "${lanes[@]}"; do wait "$lane" || status=1; done
+  lanes=()
+  return $status
+}
+
+# run_retried PID: the retried labels (the PipeWire routes, which share the one PipeWire server
+# and so run one at a time) in a lane of their own beside the tests on servers, once process PID
+# has ended: the computing tests, which load every core (beside them, the first recording of that
+# server broke off in 2 of 2 runs). They wait on the server's clock, not on cores.
+run_retried() {
+  while kill -0 "$1" 2>/dev/null; do sleep 1; done
+  while IFS=$'\t' read -r kind label times _; do
+    [ "$kind" = retry ] || continue
+    run_ctest "ctest-retried-$label" build-ci -L "$label" --repeat until-pass:"$times" --timeout 600
+  done <build-ci/known-issues.tsv
+}
 start_pipewire_server build-ci/pipewire-packages
-run_groups ctest-ci build-ci --timeout 600
-while IFS=$'\t' read -r kind label times _; do
-  [ "$kind" = retry ] || continue
-  run_ctest "ctest-retried-$label" build-ci -L "$label" --repeat until-pass:"$times" --timeout 600
-done <build-ci/known-issues.tsv
+start_groups ctest-ci build-ci --timeout 600
+in_lane run_retried "${groups[1]}"
+wait_groups
+wait_lanes
 # The page: glibc's functions against libm, the module against kest-render, the page in headless
 # Chromium.
 run_ctest ctest-web build-ci -L '^web$' --timeout 900
@@ -128,12 +160,17 @@ run_ctest ctest-web build-ci -L '^web$' --timeout 900
 run_stage wheel bash scripts/test-wheel.sh build-ci
 
 export_sanitizer_options
-wait_for_build asan
-run_groups ctest-asan build-asan -E '^whole/' --timeout 900
-
 # The wave device's threads against the window's: the playback tests, which play into in-memory
-# sinks (hanging ones too) and into ALSA's null device, and the windows that play through a sound
-# server that is killed, restarted and stopped, built with ThreadSanitizer.
-wait_for_build tsan
-run_ctest ctest-tsan build-tsan -j"$sets" -L 'playback|waveout|alsa|stalled_device|sound_faults' \
-  --timeout 600
+# sinks (hanging ones too) and into ALSA's null device, and the windows that play through sound
+# servers of their own that are killed, restarted and stopped, built with ThreadSanitizer; in a
+# lane beside the AddressSanitizer tree's build and tests.
+run_tsan() {
+  wait_for_build tsan
+  run_ctest ctest-tsan build-tsan -j"$sets" -L 'playback|waveout|alsa|stalled_device|sound_faults' \
+    --timeout 600
+}
+in_lane run_tsan
+wait_for_build asan
+start_groups ctest-asan build-asan -E '^whole/' --timeout 900
+wait_groups
+wait_lanes

@@ -77,8 +77,11 @@ check('a settings change is heard from the next block', async ({ browser, url, n
   await d.tap();
   await d.command('run');
   await sleep(600);
+  // Counted as OK is pressed: typing into the fields takes blocks of its own, more of them on a
+  // busy machine.
+  await d.fillSettings(kVowelFields, { ok: false });
   const { blocksPlayed } = await d.stats();
-  await d.fillSettings(kVowelFields);
+  await d.page.press('Enter');
   await sleep(800);
   await d.command('stop');
   const recorded = await d.tapped();
