@@ -19,16 +19,14 @@ mkdir -p "$KEST_RUN"
 run_start=$EPOCHREALTIME
 sanitizer_builds=
 lanes=()
-groups=()
 
 finish() {
   local status=$?
   # Every step of the clean-up, whichever fails.
   set +e
-  # The background builds, lanes and test groups, each a process group of its own, if they still
-  # run.
+  # The background builds and lanes, each a process group of its own, if they still run.
   local job
-  for job in $sanitizer_builds "${lanes[@]}" "${groups[@]}"; do
+  for job in $sanitizer_builds "${lanes[@]}"; do
     if kill -0 "$job" 2>/dev/null; then kill -- "-$job" 2>/dev/null; fi
   done
   stop_pipewire_server
@@ -96,32 +94,6 @@ retried=$(awk -F'\t' '$1 == "retry" { printf "|%s", $2 }' build-ci/known-issues.
 # clock, as the server sets' tests do, but on no server.
 apart='|^web$'
 
-# start_groups NAME BUILD [ctest options...]: a tree's tests in two groups side by side. Those
-# that play or show through real servers keep time with them: at the normal priority, as many at
-# once as there are sets of servers, and no more, since a sound test starved of the processor
-# hears gaps. The others only compute: as many as cores, a little lower, so that they take what
-# the first leave (groups[1]). Each group a process group of its own, which finish ends should the
-# run stop; wait_groups waits for both and fails if one failed.
-start_groups() {
-  local name=$1 build=$2
-  shift 2
-  set -m
-  run_ctest "$name-servers" "$build" -L '^servers-' -j"$sets" \
-    --resource-spec-file "$KEST_TEST_RESOURCES" "$@" &
-  groups=("$!")
-  (
-    renice -n $(($(ps -o ni= -p "$BASHPID") + 5)) -p "$BASHPID" >/dev/null
-    run_ctest "$name" "$build" -LE "^servers-$retried$apart" -j"$(nproc)" "$@"
-  ) &
-  groups+=("$!")
-  set +m
-}
-wait_groups() {
-  local group status=0
-  for group in "${groups[@]}"; do wait "$group" || status=1; done
-  groups=()
-  return $status
-}
 # in_lane COMMAND...: COMMAND beside what follows, a process group of its own that finish ends
 # should the run stop; wait_lanes waits for every lane and fails if one failed.
 in_lane() {
@@ -137,6 +109,21 @@ wait_lanes() {
   return $status
 }
 
+# start_groups NAME BUILD [ctest options...]: a tree's tests in two lanes side by side. Those that
+# play or show through real servers keep time with them: at the normal priority, as many at once
+# as there are sets of servers, and no more, since a sound test starved of the processor hears
+# gaps. The others only compute: as many as cores, a little lower, so that they take what the
+# first leave (the last lane started).
+start_groups() {
+  in_lane run_ctest "$1-servers" "$2" -L '^servers-' -j"$sets" \
+    --resource-spec-file "$KEST_TEST_RESOURCES" "${@:3}"
+  in_lane run_computing "$@"
+}
+run_computing() {
+  renice -n $(($(ps -o ni= -p "$BASHPID") + 5)) -p "$BASHPID" >/dev/null
+  run_ctest "$1" "$2" -LE "^servers-$retried$apart" -j"$(nproc)" "${@:3}"
+}
+
 # run_retried PID: the retried labels (the PipeWire routes, which share the one PipeWire server
 # and so run one at a time) in a lane of their own beside the tests on servers, once process PID
 # has ended: the computing tests, which load every core (beside them, the first recording of that
@@ -150,8 +137,7 @@ run_retried() {
 }
 start_pipewire_server build-ci/pipewire-packages
 start_groups ctest-ci build-ci --timeout 600
-in_lane run_retried "${groups[1]}"
-wait_groups
+in_lane run_retried "${lanes[-1]}"
 wait_lanes
 # The page: glibc's functions against libm, the module against kest-render, the page in headless
 # Chromium.
@@ -172,5 +158,4 @@ run_tsan() {
 in_lane run_tsan
 wait_for_build asan
 start_groups ctest-asan build-asan -E '^whole/' --timeout 900
-wait_groups
 wait_lanes
