@@ -11,7 +11,7 @@
 
 kest_known_retry(sound-pipewire TIMES 3
   REASON "the PipeWire server's recordings break off now and then once a whole run has loaded the machine, and then pass alone: not yet known whose fault"
-  EVIDENCE "commit 4e48f1f; a mutation run saw the pipewire-pulse route fail SettingsAcceptedDuringPlayback... and TwoWindowsPlayAtOnce... three times running with no mutation")
+  EVIDENCE "commit 4e48f1f; a mutation run saw the pipewire-pulse route fail SettingsAcceptedDuringPlayback... and TwoWindowsPlayAtOnce... three times running with no mutation; run beside the computing tests (-j on every core), pipewire/SoundTest.PlaysTheSynthesizedStreamWithoutAGap heard 2,048 samples and then something else in 2 of 2 whole runs, and passed the next try")
 
 # Where the test command is not run as root (CI runs it as root) or in a container that may not
 # mount: the kernel refuses what these tests need.
