@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <functional>
 
 #include "tests/e2e/E2eSession.h"
 
@@ -55,13 +56,18 @@ class WaylandTest : public ::testing::Test {
     m_start = m_app.WaitForScreen();
   }
   // Presses each key once the screen has changed after the one before and settled: a menu that
-  // a key opens takes the keyboard only once the compositor shows it.
-  QImage AfterKeys(const QStringList& keys, const QImage& before) {
+  // a key opens takes the keyboard only once the compositor shows it. After the last key, the
+  // screen also until `done` holds of it (at most the wait's 10 s): a menu item's key closes the
+  // menu, and a busy program can show the closed menu for a while before the command's repaint.
+  QImage AfterKeys(const QStringList& keys, const QImage& before,
+                   const std::function<bool(const QImage&)>& done = {}) {
     QImage shot = before;
-    for (const QString& key : keys) {
+    for (int i = 0; i < keys.size(); ++i) {
       const QImage previous = shot;
-      m_app.Key(key);
-      shot = m_app.WaitForScreen([&](const QImage& s) { return s != previous; });
+      const bool bLast = i + 1 == keys.size();
+      m_app.Key(keys[i]);
+      shot = m_app.WaitForScreen(
+          [&](const QImage& s) { return s != previous && (!bLast || !done || done(s)); });
     }
     return shot;
   }
@@ -107,20 +113,24 @@ TEST_F(WaylandTest, DialogsCloseWithTheirKeysAndLeaveTheWindowAsItWas) {
 }
 
 TEST_F(WaylandTest, FourWindowsTileAndControlF4AndF6CloseAndCycleThem) {
+  const auto showing = [](int nLines) {
+    return [nLines](const QImage& s) { return RedLines(s) == nLines; };
+  };
   QImage shot = m_start;
   for (int i = 0; i < 3; ++i) shot = AfterKeys({QStringLiteral("ctrl+n")}, shot);
   // "ｳｨﾝﾄﾞｳ(&W)", then "並べて表示(&T)": each window's plot in a place of its own.
-  shot = AfterKeys({QStringLiteral("alt+w"), QStringLiteral("t")}, shot);
+  shot = AfterKeys({QStringLiteral("alt+w"), QStringLiteral("t")}, shot, showing(4));
   E2eSession::SaveArtifact(QStringLiteral("wayland-tiled"), shot);
   EXPECT_EQ(RedLines(shot), 4);
   // "重ねて表示(&C)": the windows over each other, the last on top.
-  const QImage cascaded = AfterKeys({QStringLiteral("alt+w"), QStringLiteral("c")}, shot);
+  const QImage cascaded = AfterKeys({QStringLiteral("alt+w"), QStringLiteral("c")}, shot,
+                                    [](const QImage& s) { return RedLines(s) < 4; });
   E2eSession::SaveArtifact(QStringLiteral("wayland-cascaded"), cascaded);
   EXPECT_LT(RedLines(cascaded), 4);
-  shot = AfterKeys({QStringLiteral("alt+w"), QStringLiteral("t")}, cascaded);
+  shot = AfterKeys({QStringLiteral("alt+w"), QStringLiteral("t")}, cascaded, showing(4));
   EXPECT_EQ(RedLines(shot), 4);
 
-  shot = AfterKeys({QStringLiteral("ctrl+F4")}, shot);
+  shot = AfterKeys({QStringLiteral("ctrl+F4")}, shot, showing(3));
   EXPECT_EQ(RedLines(shot), 3) << "Ctrl+F4 did not close the active window";
   // Another window active: its caption changes and no window goes.
   const QImage next = AfterKeys({QStringLiteral("ctrl+F6")}, shot);
