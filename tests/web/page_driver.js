@@ -29,7 +29,7 @@ class PageDriver {
 
   // Opens the settings dialog and sets fields, visiting them in tab order from the first:
   // values maps control ids to text for an edit, true or false for an enable box. Ends on OK
-  // with Enter (the default button) unless ok is false.
+  // with Enter (the default button), once the page has answered it, unless ok is false.
   async fillSettings(values, { ok = true } = {}) {
     await this.command('settings');
     await this.page.waitFor("document.getElementById('settings').open && document.activeElement.id === 'control-1003'");
@@ -54,7 +54,11 @@ class PageDriver {
       }
       await this.page.press('Tab');
     }
-    if (ok) await this.page.press('Enter');
+    if (!ok) return;
+    await this.page.press('Enter');
+    // The worker checks the fields: the dialog closes, or the message box opens, a moment later,
+    // and a key pressed before then goes to the dialog.
+    await this.page.waitFor("!document.getElementById('settings').open || document.getElementById('message').open");
   }
 
   // The message box's text once it shows, or null when none shows within ms.
